@@ -1,0 +1,48 @@
+#pragma once
+// What the main window can offer: local ports, print queues and the USB printer.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelvad {
+
+// Serial and parallel port device paths that udev knows (/dev/ttyUSB0, /dev/lp0...).
+std::vector<std::string> ListPorts();
+
+// The port list as the main window shows it: the ports that IsSerialPortName or
+// IsParallelPortName accept, plus "Ethernet", sorted.
+std::vector<std::string> PortListEntries(const std::vector<std::string>& ports);
+
+// CUPS queue names; empty when there is no server or no queue. May block while
+// the server is slow: the windows call it off the UI thread.
+std::vector<std::string> ListPrintQueues();
+
+// The supported USB printer: vendor 0fe6, product 811e (any case).
+inline constexpr const char* kPrinterVendorId = "0fe6";
+inline constexpr const char* kPrinterProductId = "811e";
+bool IsSupportedPrinter(const std::string& vendorId, const std::string& productId);
+
+// The device node (/dev/usb/lpN) of the first supported printer present.
+std::optional<std::string> FindUsbPrinter();
+
+// Watches the usb and usbmisc subsystems for devices coming and going.
+class DeviceMonitor {
+public:
+    DeviceMonitor();
+    ~DeviceMonitor();
+    DeviceMonitor(const DeviceMonitor&) = delete;
+    DeviceMonitor& operator=(const DeviceMonitor&) = delete;
+
+    // The descriptor to watch for readability; -1 when monitoring is unavailable.
+    int Fd() const;
+    // Reads what is pending; true when any device was added or removed.
+    bool TakeEvents();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kelvad

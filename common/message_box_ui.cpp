@@ -1,0 +1,59 @@
+#include "common/message_box_ui.h"
+
+#include <QWidget>
+#include <deque>
+
+namespace kelvad {
+namespace {
+
+struct Recorder {
+    bool recording = false;
+    std::deque<QMessageBox::StandardButton> answers;
+    std::vector<ShownMessage> shown;
+    std::function<void(const ShownMessage&)> hook;
+};
+
+// Only the UI thread shows boxes, so the recorder needs no lock.
+Recorder& TheRecorder() {
+    static Recorder recorder;
+    return recorder;
+}
+
+}  // namespace
+
+QMessageBox::StandardButton MessageBox::Show(QWidget* owner, const QString& caption, const QString& text,
+                                             const QString& detail) {
+    Recorder& r = TheRecorder();
+    if (r.recording) {
+        ShownMessage message{caption, text, detail, owner};
+        r.shown.push_back(message);
+        if (r.hook) r.hook(message);
+        if (r.answers.empty()) return QMessageBox::Ok;
+        auto answer = r.answers.front();
+        r.answers.pop_front();
+        return answer;
+    }
+    QMessageBox box(caption == QLatin1String("SUCCESS") || caption == QLatin1String("Set success")
+                        ? QMessageBox::Information
+                        : QMessageBox::Warning,
+                    caption, text, QMessageBox::Ok | QMessageBox::Cancel, owner);
+    if (!detail.isEmpty()) box.setInformativeText(detail);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+QMessageBox::StandardButton MessageBox::Show(QWidget* owner, const Notice& notice) {
+    return Show(owner, QString::fromLatin1(CaptionText(notice.caption)), QString::fromStdString(notice.Text()),
+                QString::fromStdString(notice.detail));
+}
+
+void MessageBox::StartRecording() {
+    TheRecorder() = Recorder{};
+    TheRecorder().recording = true;
+}
+void MessageBox::StopRecording() { TheRecorder() = Recorder{}; }
+void MessageBox::SetNextAnswer(QMessageBox::StandardButton answer) { TheRecorder().answers.push_back(answer); }
+const std::vector<ShownMessage>& MessageBox::Shown() { return TheRecorder().shown; }
+void MessageBox::ClearShown() { TheRecorder().shown.clear(); }
+void MessageBox::OnShow(std::function<void(const ShownMessage&)> hook) { TheRecorder().hook = std::move(hook); }
+
+}  // namespace kelvad

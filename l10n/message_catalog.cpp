@@ -1,0 +1,50 @@
+#include "l10n/message_catalog.h"
+
+#include <libintl.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstring>
+#include <filesystem>
+
+namespace kelvad {
+
+std::string DefaultCatalogDirectory() {
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return "Lang";  // relative, as the original falls back to "Lang\"
+    return (exe.parent_path() / "Lang").string();
+}
+
+void BindMessageCatalog() { BindMessageCatalog(DefaultCatalogDirectory()); }
+
+void BindMessageCatalog(const std::string& baseDirectory) {
+    std::setlocale(LC_ALL, "");
+    // gettext ignores LANGUAGE while the message locale is "C"; a user who sets
+    // only LANGUAGE=de still means German, so fall back to the UTF-8 C locale.
+    const char* messages = std::setlocale(LC_MESSAGES, nullptr);
+    if (messages && (std::strcmp(messages, "C") == 0 || std::strcmp(messages, "POSIX") == 0)) {
+        std::setlocale(LC_MESSAGES, "C.UTF-8");
+    }
+    bindtextdomain(kTextDomain, baseDirectory.c_str());
+    textdomain(kTextDomain);
+    bind_textdomain_codeset(kTextDomain, "UTF-8");
+}
+
+static const FallbackText* FindIn(std::span<const FallbackText> table, std::string_view id) {
+    for (const auto& entry : table) {
+        if (entry.id == id) return &entry;
+    }
+    return nullptr;
+}
+
+std::string LoadText(std::string_view id, std::string current) {
+    const std::string key(id);
+    const char* translated = dgettext(kTextDomain, key.c_str());
+    if (translated && key != translated) return translated;
+    if (const auto* entry = FindIn(FallbackTextTable, id)) return std::string(entry->text);
+    if (const auto* entry = FindIn(AddedTextTable(), id)) return std::string(entry->text);
+    return current;
+}
+
+}  // namespace kelvad

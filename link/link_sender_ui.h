@@ -1,0 +1,32 @@
+#pragma once
+// How every page reaches the printer: the command goes to the link chosen in
+// the main window, off the UI thread, and its outcome is shown in a box owned
+// by the main window.
+
+#include "common/bytes.h"
+#include "link/printer_link.h"
+
+class QWidget;
+
+namespace kelvad {
+
+class PrinterSender {
+public:
+    virtual ~PrinterSender() = default;
+    // true when every byte was handed to the link; failures (and "Set success"
+    // when notify is set and the link confirms) have been shown already.
+    virtual bool Send(const PrinterCommand& command, bool notify) = 0;
+};
+
+class LinkSender : public PrinterSender {
+public:
+    // `state` and `mainWindow` must outlive the sender (the main window owns both).
+    LinkSender(const LinkState& state, QWidget* mainWindow) : state_(state), mainWindow_(mainWindow) {}
+    bool Send(const PrinterCommand& command, bool notify) override;
+
+private:
+    const LinkState& state_;
+    QWidget* mainWindow_;
+};
+
+}  // namespace kelvad

@@ -1,0 +1,35 @@
+#pragma once
+// The TCP command channel to a printer's raw port.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/bytes.h"
+#include "common/notice.h"
+#include "link/printer_link.h"
+
+namespace kelvad {
+
+// One element of a send: the bytes at `data` when it is not null, else the
+// first `length` inline bytes.
+struct TcpChunk {
+    std::int32_t length = 0;
+    const std::uint8_t* data = nullptr;
+    std::uint8_t inlineBytes[1024] = {};
+};
+
+// Connects to address:settings.port, sends every chunk in order (continuing
+// short sends), shuts the sending side and drains replies until the peer
+// closes or settings.receiveTimeoutMs of silence. true when connected, every
+// byte sent and the sending side shut. An address that is not dotted IPv4
+// fails before any connection. The diagnostic lines go to standard error
+// only when settings.diagnostics is set (the programs' --verbose).
+bool SendTcpChunks(const std::string& address, const std::vector<TcpChunk>& chunks,
+                   const TcpSettings& settings = {});
+
+// The Ethernet transport: "Set fail" on failure, "Set success" with notify.
+Outcome SendOverEthernet(const std::string& printerIpAddress, const TcpSettings& settings,
+                         ByteView bytes, bool notify);
+
+}  // namespace kelvad

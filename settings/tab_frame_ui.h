@@ -1,0 +1,25 @@
+#pragma once
+// A tabbed dialog around pages: one tab per page, captions from the catalog,
+// tab 0 shown first, one page visible at a time, background RGB(176, 224, 230).
+// Shared by the Set Printer and Download dialogs.
+
+#include <QDialog>
+
+class QTabWidget;
+
+namespace kelvad {
+
+class TabFrame : public QDialog {
+    Q_OBJECT
+public:
+    TabFrame(const char* captionId, QWidget* owner);
+
+    // Adds a tab captioned LoadText(captionId, fallbackCaption).
+    void AddPage(const char* captionId, QWidget* page, const char* fallbackCaption = "");
+    QTabWidget* Tabs() const { return tabs_; }
+
+private:
+    QTabWidget* tabs_;
+};
+
+}  // namespace kelvad
