@@ -67,7 +67,9 @@ std::optional<std::string> CliArgs::Positional(std::size_t index) const {
     return positionals_[index];
 }
 
-bool CliArgs::Flag(std::string_view name) const { return flags_.find(name) != flags_.end(); }
+bool CliArgs::Flag(std::string_view name) const {
+    return flags_.find(name) != flags_.end();
+}
 
 std::optional<std::string> CliArgs::Value(std::string_view name) const {
     auto it = values_.find(name);
@@ -115,7 +117,9 @@ int CliArgs::Choice(std::string_view name, std::initializer_list<std::string_vie
     return ChoiceOf(name, {entries.begin(), entries.end()}, defaultIndex);
 }
 
-void CliArgs::UsageError(std::string text) const { usageErrors_.push_back(std::move(text)); }
+void CliArgs::UsageError(std::string text) const {
+    usageErrors_.push_back(std::move(text));
+}
 
 Result<std::string> ReadInputFile(const CliArgs& args, const std::string& path) {
     if (path == "-") {

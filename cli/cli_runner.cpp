@@ -48,11 +48,16 @@ const CliOption* FindOption(const std::vector<CliOption>& options, std::string_v
 }
 
 void ApplyGlobal(Globals& globals, const std::string& name, const std::string& value) {
-    if (name == "link") globals.link = value;
-    else if (name == "dry-run") globals.dryRun = true;
-    else if (name == "verbose") globals.verbose = true;
-    else if (name == "help") globals.help = true;
-    else if (name == "version") globals.version = true;
+    if (name == "link")
+        globals.link = value;
+    else if (name == "dry-run")
+        globals.dryRun = true;
+    else if (name == "verbose")
+        globals.verbose = true;
+    else if (name == "help")
+        globals.help = true;
+    else if (name == "version")
+        globals.version = true;
 }
 
 // Reads the option at tokens[i] (advancing past its value). Command options
@@ -288,15 +293,15 @@ int RunCli(const std::vector<std::string>& tokens, const std::vector<CliCommand>
         return kExitSuccess;
     }
     if (!link) {
-        return UsageFailure(env,
-                            {"no printer link: give --link SPEC or set " + std::string(kLinkVariable) +
-                             " (or use --dry-run)"},
-                            "--help");
+        return UsageFailure(
+            env, {"no printer link: give --link SPEC or set " + std::string(kLinkVariable) + " (or use --dry-run)"},
+            "--help");
     }
     link->state.tcp.diagnostics = globals.verbose;
     const Outcome outcome = SendOverLink(*link, *bytes, true);
     if (!outcome.ok) {
-        env.err << kProgramName << ": " << NoticeLine(outcome.notice.value_or(Notice::Error("PO_GSTR_SET_FAIL"))) << '\n';
+        env.err << kProgramName << ": " << NoticeLine(outcome.notice.value_or(Notice::Error("PO_GSTR_SET_FAIL")))
+                << '\n';
         return kExitFailure;
     }
     if (globals.verbose && outcome.notice) env.err << NoticeLine(*outcome.notice) << '\n';

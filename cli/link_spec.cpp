@@ -19,7 +19,9 @@ Notice Refusal(std::string_view spec, std::string why) {
     return Notice::Literal("--link " + std::string(spec) + ": " + why);
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
 
 std::string Lower(std::string_view text) {
     std::string lower(text);
@@ -85,19 +87,30 @@ Result<LinkSpec> ParseSerial(std::string_view spec, std::string_view rest) {
             if (!bits) return Refusal(spec, "data must be 5, 6, 7 or 8");
             config.dataBits = static_cast<int>(*bits);
         } else if (key == "parity") {
-            if (value == "none") config.parity = Parity::None;
-            else if (value == "odd") config.parity = Parity::Odd;
-            else if (value == "even") config.parity = Parity::Even;
-            else return Refusal(spec, "parity must be none, odd or even");
+            if (value == "none")
+                config.parity = Parity::None;
+            else if (value == "odd")
+                config.parity = Parity::Odd;
+            else if (value == "even")
+                config.parity = Parity::Even;
+            else
+                return Refusal(spec, "parity must be none, odd or even");
         } else if (key == "stop") {
-            if (value == "1") config.stopBits = StopBits::One;
-            else if (value == "2") config.stopBits = StopBits::Two;
-            else return Refusal(spec, "stop must be 1 or 2");
+            if (value == "1")
+                config.stopBits = StopBits::One;
+            else if (value == "2")
+                config.stopBits = StopBits::Two;
+            else
+                return Refusal(spec, "stop must be 1 or 2");
         } else if (key == "flow") {
-            if (value == "none") config.flowControl = FlowControl::None;
-            else if (value == "xonxoff") config.flowControl = FlowControl::XonXoff;
-            else if (value == "rtscts") config.flowControl = FlowControl::RtsCts;
-            else return Refusal(spec, "flow must be none, xonxoff or rtscts");
+            if (value == "none")
+                config.flowControl = FlowControl::None;
+            else if (value == "xonxoff")
+                config.flowControl = FlowControl::XonXoff;
+            else if (value == "rtscts")
+                config.flowControl = FlowControl::RtsCts;
+            else
+                return Refusal(spec, "flow must be none, xonxoff or rtscts");
         } else {
             return Refusal(spec, "unknown serial option \"" + key + "\" (baud, data, parity, stop, flow)");
         }
@@ -156,8 +169,9 @@ Result<LinkSpec> ParseLinkSpec(std::string_view text) {
         link.filePath = std::string(text.substr(5));
         return link;
     }
-    return Refusal(text, "unknown link; use tcp://A.B.C.D[:PORT], serial:DEVICE[?OPTIONS], lp:DEVICE, usb, "
-                         "cups:QUEUE or file:PATH");
+    return Refusal(text,
+                   "unknown link; use tcp://A.B.C.D[:PORT], serial:DEVICE[?OPTIONS], lp:DEVICE, usb, "
+                   "cups:QUEUE or file:PATH");
 }
 
 Outcome SendOverLink(const LinkSpec& spec, ByteView bytes, bool notify) {

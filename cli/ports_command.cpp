@@ -3,8 +3,8 @@
 #include <ostream>
 
 #include "app/device_enumeration.h"
-#include "cli/command_table.h"
 #include "cli/cli_runner.h"
+#include "cli/command_table.h"
 #include "link/printer_link.h"
 
 namespace kelvad::cli {
