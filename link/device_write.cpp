@@ -1,8 +1,6 @@
 #include "link/device_write.h"
 
 #include <poll.h>
-#include <pthread.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,38 +13,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A FIFO whose reader left raises SIGPIPE on write. Block it on this thread for
-// the duration of the write and swallow the one the write raised, so the
-// caller sees EPIPE instead of the process dying.
-class SigpipeGuard {
-public:
-    SigpipeGuard() {
-        sigemptyset(&pipeSet_);
-        sigaddset(&pipeSet_, SIGPIPE);
-        sigset_t pending;
-        sigpending(&pending);
-        alreadyPending_ = sigismember(&pending, SIGPIPE) == 1;
-        pthread_sigmask(SIG_BLOCK, &pipeSet_, &previous_);
-    }
-    ~SigpipeGuard() {
-        if (raised_ && !alreadyPending_) {
-            const timespec now{0, 0};
-            while (sigtimedwait(&pipeSet_, nullptr, &now) == -1 && errno == EINTR) {
-            }
-        }
-        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-    }
-    void NoteRaised() { raised_ = true; }
-    SigpipeGuard(const SigpipeGuard&) = delete;
-    SigpipeGuard& operator=(const SigpipeGuard&) = delete;
-
-private:
-    sigset_t pipeSet_{};
-    sigset_t previous_{};
-    bool alreadyPending_ = false;
-    bool raised_ = false;
-};
-
 int MillisecondsUntil(Deadline deadline) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) return 0;
@@ -56,7 +22,6 @@ int MillisecondsUntil(Deadline deadline) {
 }  // namespace
 
 WriteReport WriteAllBefore(int fd, ByteView bytes, Deadline deadline) {
-    SigpipeGuard guard;
     WriteReport report;
     // Some drivers (the parallel printer driver among them) cannot be polled:
     // poll says "ready" at once and the write still would block. Back off a
@@ -72,7 +37,6 @@ WriteReport WriteAllBefore(int fd, ByteView bytes, Deadline deadline) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
             report.error = errno;
-            if (report.error == EPIPE) guard.NoteRaised();
             return report;
         }
         int waitMs = MillisecondsUntil(deadline);

@@ -23,8 +23,7 @@ struct WriteReport {
 
 // Writes every byte to `fd` (opened with O_NONBLOCK), continuing partial
 // writes and waiting for the device to take more, until all is written, a
-// write fails or `deadline` passes. A reader that went away is an error
-// (EPIPE), never a signal that ends the process.
+// write fails or `deadline` passes.
 WriteReport WriteAllBefore(int fd, ByteView bytes, Deadline deadline);
 
 // The operator's reading of a failed write: "timed out", or the OS reason with

@@ -21,6 +21,8 @@ std::chrono::seconds ParallelWriteTimeout(const std::string& storedText) {
 
 Outcome WriteParallelPort(const std::string& portName, ByteView bytes, bool notify) {
     const std::string device = PortDeviceName(portName);
+    // Read and write access, as for every port: a pipe standing in for the
+    // printer then never raises SIGPIPE, since this process is a reader too.
     int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         int error = errno;
