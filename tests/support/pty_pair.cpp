@@ -1,7 +1,6 @@
 #include "tests/support/pty_pair.h"
 
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <unistd.h>
@@ -11,7 +10,6 @@ namespace kelvad::test {
 PtyPair::PtyPair() {
     char name[256] = {};
     if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
-        ADD_FAILURE() << "openpty failed";
         master_ = slave_ = -1;
         return;
     }

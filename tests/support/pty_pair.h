@@ -17,7 +17,7 @@ namespace kelvad::test {
 
 class PtyPair {
 public:
-    PtyPair();  // fails the current test when no pty can be had
+    PtyPair();  // ok() tells whether a pty could be had
     ~PtyPair();
     PtyPair(const PtyPair&) = delete;
     PtyPair& operator=(const PtyPair&) = delete;
