@@ -16,7 +16,9 @@
 namespace kelvad {
 namespace {
 
-QString Text(const char* id) { return QString::fromStdString(LoadText(id)); }
+QString Text(const char* id) {
+    return QString::fromStdString(LoadText(id));
+}
 
 }  // namespace
 
@@ -30,8 +32,7 @@ CLptConfigDlg::CLptConfigDlg(QWidget* owner, const QString& timeout) : QDialog(o
     timeout_ = new QLineEdit(group);
     SetControlId(timeout_, kTimeoutField, QStringLiteral("timeoutField"), label->text());
     // Six digits are 11 days and more, far beyond any printer's retry.
-    timeout_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), timeout_));
+    timeout_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), timeout_));
     timeout_->setText(timeout);
     label->setBuddy(timeout_);
 
@@ -70,6 +71,8 @@ void CLptConfigDlg::StoreAndClose() {
     done(kStoredResult);
 }
 
-void CLptConfigDlg::reject() { done(kCancelledResult); }
+void CLptConfigDlg::reject() {
+    done(kCancelledResult);
+}
 
 }  // namespace kelvad

@@ -16,7 +16,9 @@ namespace {
 
 constexpr std::array<std::uint32_t, 9> kBaudRates{1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400};
 
-QString Text(const char* id) { return QString::fromStdString(LoadText(id)); }
+QString Text(const char* id) {
+    return QString::fromStdString(LoadText(id));
+}
 
 QComboBox* AddList(QWidget* dialog, QFormLayout* form, int id, const QString& objectName, const char* labelId) {
     auto* list = new QComboBox(dialog);

@@ -166,9 +166,9 @@ Outcome SerialLine::Apply(const SerialPortConfig& config) {
     termios settings{};
     if (::tcgetattr(fd_, &settings) != 0) return Outcome::Failure(Notice::Error(kConfigureFail, OsReason(errno)));
     if (!ToTermios(config, settings)) {
-        return Outcome::Failure(Notice::Error(
-            kConfigureFail, std::to_string(config.baudRate) + " baud with " + std::to_string(config.dataBits) +
-                                " data bits is not a setting of this port"));
+        return Outcome::Failure(Notice::Error(kConfigureFail, std::to_string(config.baudRate) + " baud with " +
+                                                                  std::to_string(config.dataBits) +
+                                                                  " data bits is not a setting of this port"));
     }
     if (::tcsetattr(fd_, TCSANOW, &settings) != 0) {
         return Outcome::Failure(Notice::Error(kConfigureFail, OsReason(errno)));

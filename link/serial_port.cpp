@@ -14,13 +14,13 @@ std::chrono::milliseconds SerialWriteTimeout(const SerialPortConfig& config, std
     return std::chrono::milliseconds(static_cast<std::chrono::milliseconds::rep>(lineMs)) + margin;
 }
 
-Outcome WriteSerialPort(const std::string& portName, const std::optional<SerialPortConfig>& config,
-                        ByteView bytes, bool notify) {
+Outcome WriteSerialPort(const std::string& portName, const std::optional<SerialPortConfig>& config, ByteView bytes,
+                        bool notify) {
     return WriteSerialPort(portName, config, bytes, notify, kSerialWriteMargin);
 }
 
-Outcome WriteSerialPort(const std::string& portName, const std::optional<SerialPortConfig>& config,
-                        ByteView bytes, bool notify, std::chrono::milliseconds margin) {
+Outcome WriteSerialPort(const std::string& portName, const std::optional<SerialPortConfig>& config, ByteView bytes,
+                        bool notify, std::chrono::milliseconds margin) {
     auto line = SerialLine::Open(PortDeviceName(portName));
     if (!line) return Outcome::Failure(line.notice());
     if (!config) return Outcome::Failure(Notice::Error("PO_GSTR_SET_COM_NEED_CONFIG"));

@@ -25,11 +25,11 @@ std::chrono::milliseconds SerialWriteTimeout(const SerialPortConfig& config, std
 // Configure com port first", "Configure com port fail", "Set fail" (also when
 // the port has not taken every byte within SerialWriteTimeout, detail "timed
 // out"); success with notify: "Set success".
-Outcome WriteSerialPort(const std::string& portName, const std::optional<SerialPortConfig>& config,
-                        ByteView bytes, bool notify);
+Outcome WriteSerialPort(const std::string& portName, const std::optional<SerialPortConfig>& config, ByteView bytes,
+                        bool notify);
 
 // The same with another margin (tests use a short one).
-Outcome WriteSerialPort(const std::string& portName, const std::optional<SerialPortConfig>& config,
-                        ByteView bytes, bool notify, std::chrono::milliseconds margin);
+Outcome WriteSerialPort(const std::string& portName, const std::optional<SerialPortConfig>& config, ByteView bytes,
+                        bool notify, std::chrono::milliseconds margin);
 
 }  // namespace kelvad

@@ -133,9 +133,12 @@ TEST(ParallelPort, WriteTimeOutFromTheStoredText) {
         std::chrono::seconds timeout;
     };
     const Case cases[] = {
-        {"", kDefaultParallelWriteTimeout}, {"abc", kDefaultParallelWriteTimeout},
-        {"0", kDefaultParallelWriteTimeout}, {"25", 25s},
-        {"0030 s", 30s},                      {"999999", 999999s},
+        {"", kDefaultParallelWriteTimeout},
+        {"abc", kDefaultParallelWriteTimeout},
+        {"0", kDefaultParallelWriteTimeout},
+        {"25", 25s},
+        {"0030 s", 30s},
+        {"999999", 999999s},
         {"99999999999999999999", 999999s},
     };
     for (const auto& c : cases) EXPECT_EQ(ParallelWriteTimeout(c.text), c.timeout) << c.text;

@@ -20,7 +20,9 @@ using test::WhenModalShown;
 
 namespace {
 
-QLineEdit* Field(QWidget* dialog) { return FindControl<QLineEdit>(dialog, CLptConfigDlg::kTimeoutField); }
+QLineEdit* Field(QWidget* dialog) {
+    return FindControl<QLineEdit>(dialog, CLptConfigDlg::kTimeoutField);
+}
 
 void Press(QWidget* dialog, int id) {
     auto* button = FindControl<QPushButton>(dialog, id);
@@ -48,11 +50,16 @@ private slots:
         QTest::addColumn<QString>("content");  // empty: no file at all
         QTest::addColumn<QString>("shown");
         QTest::newRow("no file") << QString() << "0";
-        QTest::newRow("no value") << "Other=7\n" << "0";
-        QTest::newRow("empty value") << "TransmissionRetryTimeout=\n" << "0";
-        QTest::newRow("not a number") << "TransmissionRetryTimeout=abc\n" << "0";
-        QTest::newRow("number") << "TransmissionRetryTimeout=25\n" << "25";
-        QTest::newRow("number first") << "TransmissionRetryTimeout=0030s\n" << "30";
+        QTest::newRow("no value") << "Other=7\n"
+                                  << "0";
+        QTest::newRow("empty value") << "TransmissionRetryTimeout=\n"
+                                     << "0";
+        QTest::newRow("not a number") << "TransmissionRetryTimeout=abc\n"
+                                      << "0";
+        QTest::newRow("number") << "TransmissionRetryTimeout=25\n"
+                                << "25";
+        QTest::newRow("number first") << "TransmissionRetryTimeout=0030s\n"
+                                      << "30";
     }
     void showsTheStoredNumberAndCancelStoresNothing() {
         QFETCH(QString, content);
@@ -91,11 +98,16 @@ private slots:
     void okStoresTheFieldAsTyped_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("number") << "45" << "45";
-        QTest::newRow("empty field") << "" << "";
-        QTest::newRow("leading zeros stay") << "007" << "007";
-        QTest::newRow("digits only") << "4x5-" << "45";
-        QTest::newRow("six digits at most") << "12345678" << "123456";
+        QTest::newRow("number") << "45"
+                                << "45";
+        QTest::newRow("empty field") << ""
+                                     << "";
+        QTest::newRow("leading zeros stay") << "007"
+                                            << "007";
+        QTest::newRow("digits only") << "4x5-"
+                                     << "45";
+        QTest::newRow("six digits at most") << "12345678"
+                                            << "123456";
     }
     void okStoresTheFieldAsTyped() {
         QFETCH(QString, typed);

@@ -28,7 +28,9 @@ void SetSpeed(PtyPair& pty, speed_t speed, tcflag_t extraFlags = 0) {
     pty.SetSettings(t);
 }
 
-QComboBox* List(QWidget* dialog, int id) { return FindControl<QComboBox>(dialog, id); }
+QComboBox* List(QWidget* dialog, int id) {
+    return FindControl<QComboBox>(dialog, id);
+}
 
 void Choose(QWidget* dialog, int id, const QString& entry) {
     QComboBox* list = List(dialog, id);

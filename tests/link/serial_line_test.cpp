@@ -26,9 +26,8 @@ TEST(SerialLineSettings, DataBitsAndParityReachTheControlFlags) {
         tcflag_t parityFlags;
     };
     const Case cases[] = {
-        {5, Parity::None, CS5, 0},       {6, Parity::Odd, CS6, PARENB | PARODD},
-        {7, Parity::Even, CS7, PARENB},  {8, Parity::None, CS8, 0},
-        {8, Parity::Odd, CS8, PARENB | PARODD}, {7, Parity::None, CS7, 0},
+        {5, Parity::None, CS5, 0}, {6, Parity::Odd, CS6, PARENB | PARODD}, {7, Parity::Even, CS7, PARENB},
+        {8, Parity::None, CS8, 0}, {8, Parity::Odd, CS8, PARENB | PARODD}, {7, Parity::None, CS7, 0},
     };
     for (const auto& c : cases) {
         termios t = CookedTerminal();

@@ -30,7 +30,9 @@ bool HeldExclusively(int fd) {
     return held != 0;
 }
 
-std::string MessageId(const Outcome& outcome) { return outcome.notice ? outcome.notice->messageId : "(none)"; }
+std::string MessageId(const Outcome& outcome) {
+    return outcome.notice ? outcome.notice->messageId : "(none)";
+}
 
 TEST(SerialPort, AppliesTheLineSettingsAndDeliversTheBytesUnchanged) {
     struct Case {
@@ -92,15 +94,12 @@ TEST(SerialPort, FailuresAreReportedInOrderAndCloseThePort) {
         const char* detailPart;
     };
     const Case cases[] = {
-        {"missing port", "/dev/kelvad-no-such-port", SerialPortConfig{}, "PO_GSTR_OPEN_COM_FAIL",
-         "No such file"},
-        {"missing port, no config", "/dev/kelvad-no-such-port:", std::nullopt, "PO_GSTR_OPEN_COM_FAIL",
-         "No such file"},
+        {"missing port", "/dev/kelvad-no-such-port", SerialPortConfig{}, "PO_GSTR_OPEN_COM_FAIL", "No such file"},
+        {"missing port, no config", "/dev/kelvad-no-such-port:", std::nullopt, "PO_GSTR_OPEN_COM_FAIL", "No such file"},
         {"not a terminal", "/dev/null", SerialPortConfig{}, "PO_GSTR_OPEN_COM_FAIL", "not a serial port"},
         {"no config", pty.path(), std::nullopt, "PO_GSTR_SET_COM_NEED_CONFIG", ""},
         {"speed without a termios constant", pty.path(),
-         SerialPortConfig{12345, 8, Parity::None, StopBits::One, FlowControl::None}, "PO_GSTR_SET_COM_FAIL",
-         "12345"},
+         SerialPortConfig{12345, 8, Parity::None, StopBits::One, FlowControl::None}, "PO_GSTR_SET_COM_FAIL", "12345"},
         {"data bits out of range", pty.path(),
          SerialPortConfig{9600, 9, Parity::None, StopBits::One, FlowControl::None}, "PO_GSTR_SET_COM_FAIL", ""},
     };

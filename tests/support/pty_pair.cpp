@@ -31,7 +31,9 @@ termios PtyPair::Settings() const {
     return settings;
 }
 
-void PtyPair::SetSettings(const termios& settings) { ::tcsetattr(master_, TCSANOW, &settings); }
+void PtyPair::SetSettings(const termios& settings) {
+    ::tcsetattr(master_, TCSANOW, &settings);
+}
 
 std::vector<std::uint8_t> PtyPair::Read(std::size_t count, std::chrono::milliseconds quiet) {
     std::vector<std::uint8_t> bytes;

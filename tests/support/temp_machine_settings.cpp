@@ -33,9 +33,13 @@ TempMachineSettings::~TempMachineSettings() {
     std::filesystem::remove_all(folder_, ignored);
 }
 
-void TempMachineSettings::PointAt(const std::string& path) { ::setenv(kMachineSettingsEnvironment, path.c_str(), 1); }
+void TempMachineSettings::PointAt(const std::string& path) {
+    ::setenv(kMachineSettingsEnvironment, path.c_str(), 1);
+}
 
-void TempMachineSettings::Write(const std::string& content) const { std::ofstream(path_, std::ios::binary) << content; }
+void TempMachineSettings::Write(const std::string& content) const {
+    std::ofstream(path_, std::ios::binary) << content;
+}
 
 std::string TempMachineSettings::Content() const {
     std::ifstream in(path_, std::ios::binary);
@@ -44,6 +48,8 @@ std::string TempMachineSettings::Content() const {
     return content.str();
 }
 
-bool TempMachineSettings::Exists() const { return std::filesystem::exists(path_); }
+bool TempMachineSettings::Exists() const {
+    return std::filesystem::exists(path_);
+}
 
 }  // namespace kelvad::test
