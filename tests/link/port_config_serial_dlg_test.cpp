@@ -11,6 +11,7 @@
 #include "link/port_config_dlg.h"
 #include "link/send_to_printer.h"
 #include "link/serial_config_dlg.h"
+#include "tests/support/custom_speed.h"
 #include "tests/support/modal_dialog_ui.h"
 #include "tests/support/pty_pair.h"
 
@@ -189,6 +190,27 @@ private slots:
             QVERIFY(!dialogShown);
         }
         ::ioctl(pty.slave(), TIOCNXCL);
+    }
+
+    void currentSettingsThatCannotBeShownOpenNoDialog() {
+        PtyPair pty;
+        QVERIFY(pty.ok());
+        QVERIFY(test::SetCustomSpeed(pty.master(), 12345));
+        QWidget mainWindow;
+        LinkState state;
+        bool dialogShown = false;
+        WhenModalShown<CSerialConfigDlg>([&](CSerialConfigDlg* dialog) {
+            dialogShown = true;
+            dialog->reject();
+        });
+        QVERIFY(!ConfigureSerialPort(&mainWindow, QString::fromStdString(pty.path()), state));
+        QVERIFY(!state.serialPortConfig);
+        QCOMPARE(MessageBox::Shown().size(), size_t(1));
+        QCOMPARE(MessageBox::Shown()[0].text, QStringLiteral("Configure com port fail"));
+        QCOMPARE(MessageBox::Shown()[0].caption, QStringLiteral("ERROR"));
+        QCOMPARE(MessageBox::Shown()[0].owner, &mainWindow);
+        QTest::qWait(50);
+        QVERIFY(!dialogShown);
     }
 
     void settingsThePortDoesNotTakeLeaveTheStoredOnesAlone() {
