@@ -5,7 +5,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "cli/link_spec.h"
+#include "cli/link_target.h"
 
 namespace kelvad::cli {
 
@@ -13,7 +13,7 @@ namespace {
 
 const std::vector<CliOption>& GlobalOptions() {
     static const std::vector<CliOption> options = {
-        {"link", "SPEC", "the printer link (below); default: $KELVAD_PRINTER_LINK"},
+        {"link", "LINK", "the printer link (below); default: $KELVAD_PRINTER_LINK"},
         {"dry-run", "", "print the command's bytes as hex and send nothing (no link needed)"},
         {"verbose", "", "also report success and the network diagnostics on standard error"},
         {"help", "", "show this help, or a command's help after its name"},
@@ -127,7 +127,7 @@ void PrintCommandList(std::ostream& out, const std::vector<const CliCommand*>& c
 }
 
 void PrintHelp(std::ostream& out, const std::vector<CliCommand>& table) {
-    out << "Usage: " << kProgramName << " [--link SPEC] [--dry-run] [--verbose] COMMAND [ARGS]\n"
+    out << "Usage: " << kProgramName << " [--link LINK] [--dry-run] [--verbose] COMMAND [ARGS]\n"
         << "       " << kProgramName << " COMMAND --help\n\n"
         << "Sends commands to a receipt printer over any of its links.\n\n"
         << "Commands:\n";
@@ -136,7 +136,7 @@ void PrintHelp(std::ostream& out, const std::vector<CliCommand>& table) {
     PrintCommandList(out, all);
     out << "\nOptions:\n";
     PrintOptions(out, GlobalOptions());
-    out << "\nLinks (SPEC):\n"
+    out << "\nLinks (LINK):\n"
            "  tcp://A.B.C.D[:PORT]     network printer, raw port 9100 unless PORT is given\n"
            "  serial:DEVICE[?OPTIONS]  serial port, e.g. serial:/dev/ttyUSB0?baud=115200&flow=rtscts;\n"
            "                           OPTIONS: baud=N data=5..8 parity=none|odd|even stop=1|2\n"
@@ -155,7 +155,7 @@ void PrintHelp(std::ostream& out, const std::vector<CliCommand>& table) {
 }
 
 void PrintCommandHelp(std::ostream& out, const CliCommand& command) {
-    out << "Usage: " << kProgramName << " [--link SPEC] [--dry-run] [--verbose] " << command.name
+    out << "Usage: " << kProgramName << " [--link LINK] [--dry-run] [--verbose] " << command.name
         << (command.arguments.empty() ? "" : " " + command.arguments) << "\n\n"
         << command.summary << '\n';
     if (!command.details.empty()) out << '\n' << command.details << (command.details.back() == '\n' ? "" : "\n");
@@ -275,9 +275,9 @@ int RunCli(const std::vector<std::string>& tokens, const std::vector<CliCommand>
     // in a dry run too; only the send needs one.
     std::optional<std::string> linkText = globals.link;
     if (!linkText && env.linkVariable && !env.linkVariable->empty()) linkText = env.linkVariable;
-    std::optional<LinkSpec> link;
+    std::optional<LinkTarget> link;
     if (linkText) {
-        auto parsed = ParseLinkSpec(*linkText);
+        auto parsed = ParseLinkTarget(*linkText);
         if (!parsed) return UsageFailure(env, {parsed.notice().Text()}, "--help");
         link = std::move(parsed).value();
     }
@@ -294,7 +294,7 @@ int RunCli(const std::vector<std::string>& tokens, const std::vector<CliCommand>
     }
     if (!link) {
         return UsageFailure(
-            env, {"no printer link: give --link SPEC or set " + std::string(kLinkVariable) + " (or use --dry-run)"},
+            env, {"no printer link: give --link LINK or set " + std::string(kLinkVariable) + " (or use --dry-run)"},
             "--help");
     }
     link->state.tcp.diagnostics = globals.verbose;

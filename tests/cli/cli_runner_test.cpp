@@ -178,7 +178,7 @@ TEST_F(CliRunnerTest, HelpAndVersionWinOverEverythingElse) {
     // A command's help, even with arguments it would refuse.
     const CliRun commandHelp = Call({"vxm", "name", "--help"});
     EXPECT_EQ(commandHelp.status, 0);
-    EXPECT_NE(commandHelp.out.find("Usage: kelvad-printer [--link SPEC] [--dry-run] [--verbose] vxm name NAME"),
+    EXPECT_NE(commandHelp.out.find("Usage: kelvad-printer [--link LINK] [--dry-run] [--verbose] vxm name NAME"),
               std::string::npos)
         << commandHelp.out;
     const CliRun version = Call({"--version", "echo", "--bogus"});

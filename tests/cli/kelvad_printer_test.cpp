@@ -27,11 +27,18 @@ std::string ReadAll(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+std::string TestDirectory() {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string dir = std::string(KELVAD_TEST_OUTPUT_DIR) + "/kelvad_printer_test/" + info->name();
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
 // Runs the tool with `arguments`, this environment without KELVAD_PRINTER_LINK
 // plus `extraEnvironment`, and standard input from /dev/null.
 ToolRun RunTool(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment = {}) {
-    const std::string dir = std::string(KELVAD_TEST_OUTPUT_DIR) + "/kelvad_printer_test";
-    std::filesystem::create_directories(dir);
+    // Tests run in parallel processes: each has its own output files.
+    const std::string dir = TestDirectory();
     const std::string outPath = dir + "/stdout", errPath = dir + "/stderr";
     const std::string tool = std::string(KELVAD_BIN_DIR) + "/kelvad-printer";
 
@@ -136,8 +143,7 @@ TEST(KelvadPrinter, RefusedTcpLinkSaysSetFail) {
 }
 
 TEST(KelvadPrinter, FileLinkAndRawFromAFile) {
-    const std::string dir = std::string(KELVAD_TEST_OUTPUT_DIR) + "/kelvad_printer_test";
-    std::filesystem::create_directories(dir);
+    const std::string dir = TestDirectory();
     const std::string source = dir + "/source.bin", sink = dir + "/sink.bin";
     std::ofstream(source, std::ios::binary) << std::string("\x00\x1B\x40\xFF\n", 5);
     std::filesystem::remove(sink);

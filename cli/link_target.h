@@ -21,7 +21,7 @@
 
 namespace kelvad::cli {
 
-struct LinkSpec {
+struct LinkTarget {
     enum class Sink { Printer, File };
     Sink sink = Sink::Printer;
     LinkState state;       // for Sink::Printer
@@ -30,10 +30,10 @@ struct LinkSpec {
 };
 
 // The link the text names; a refusal is a mistake in the command line.
-Result<LinkSpec> ParseLinkSpec(std::string_view text);
+Result<LinkTarget> ParseLinkTarget(std::string_view text);
 
 // Sends over the link. A usb link without a device looks for the printer
 // first. notify asks for "Set success" where the link gives it.
-Outcome SendOverLink(const LinkSpec& spec, ByteView bytes, bool notify);
+Outcome SendOverLink(const LinkTarget& target, ByteView bytes, bool notify);
 
 }  // namespace kelvad::cli

@@ -1,4 +1,4 @@
-#include "cli/link_spec.h"
+#include "cli/link_target.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -15,8 +15,8 @@ namespace kelvad::cli {
 
 namespace {
 
-Notice Refusal(std::string_view spec, std::string why) {
-    return Notice::Literal("--link " + std::string(spec) + ": " + why);
+Notice Refusal(std::string_view target, std::string why) {
+    return Notice::Literal("--link " + std::string(target) + ": " + why);
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
@@ -41,50 +41,50 @@ std::optional<long> Number(std::string_view text, long low, long high) {
     return value;
 }
 
-Result<LinkSpec> ParseTcp(std::string_view spec, std::string_view rest) {
-    LinkSpec link;
+Result<LinkTarget> ParseTcp(std::string_view target, std::string_view rest) {
+    LinkTarget link;
     std::string_view address = rest;
     if (auto colon = rest.find(':'); colon != std::string_view::npos) {
         address = rest.substr(0, colon);
         auto port = Number(rest.substr(colon + 1), 1, 65535);
-        if (!port) return Refusal(spec, "the port must be a number from 1 to 65535");
+        if (!port) return Refusal(target, "the port must be a number from 1 to 65535");
         link.state.tcp.port = static_cast<std::uint16_t>(*port);
     }
     in_addr parsed{};
     const std::string addressText(address);
     if (inet_pton(AF_INET, addressText.c_str(), &parsed) != 1) {
-        return Refusal(spec, "\"" + addressText + "\" is not an IPv4 address (A.B.C.D)");
+        return Refusal(target, "\"" + addressText + "\" is not an IPv4 address (A.B.C.D)");
     }
-    if (addressText == kUnconfiguredIp) return Refusal(spec, "0.0.0.0 is not a printer address");
+    if (addressText == kUnconfiguredIp) return Refusal(target, "0.0.0.0 is not a printer address");
     link.state.link = {LinkKind::Ethernet, kEthernetPortText};
     link.state.printerIpAddress = addressText;
     return link;
 }
 
-Result<LinkSpec> ParseSerial(std::string_view spec, std::string_view rest) {
+Result<LinkTarget> ParseSerial(std::string_view target, std::string_view rest) {
     std::string_view device = rest;
     std::string_view options;
     if (auto question = rest.find('?'); question != std::string_view::npos) {
         device = rest.substr(0, question);
         options = rest.substr(question + 1);
     }
-    if (device.empty()) return Refusal(spec, "name the serial device, e.g. serial:/dev/ttyUSB0");
+    if (device.empty()) return Refusal(target, "name the serial device, e.g. serial:/dev/ttyUSB0");
     SerialPortConfig config;  // 9600 8N1, no flow control
     while (!options.empty()) {
         auto amp = options.find('&');
         std::string_view pair = options.substr(0, amp);
         options = amp == std::string_view::npos ? std::string_view{} : options.substr(amp + 1);
         auto equals = pair.find('=');
-        if (equals == std::string_view::npos) return Refusal(spec, "\"" + std::string(pair) + "\" is not KEY=VALUE");
+        if (equals == std::string_view::npos) return Refusal(target, "\"" + std::string(pair) + "\" is not KEY=VALUE");
         const std::string key(pair.substr(0, equals));
         const std::string value = Lower(pair.substr(equals + 1));
         if (key == "baud") {
             auto baud = Number(value, 1, 4000000);
-            if (!baud) return Refusal(spec, "baud must be a rate such as 9600 or 115200");
+            if (!baud) return Refusal(target, "baud must be a rate such as 9600 or 115200");
             config.baudRate = static_cast<std::uint32_t>(*baud);
         } else if (key == "data") {
             auto bits = Number(value, 5, 8);
-            if (!bits) return Refusal(spec, "data must be 5, 6, 7 or 8");
+            if (!bits) return Refusal(target, "data must be 5, 6, 7 or 8");
             config.dataBits = static_cast<int>(*bits);
         } else if (key == "parity") {
             if (value == "none")
@@ -94,14 +94,14 @@ Result<LinkSpec> ParseSerial(std::string_view spec, std::string_view rest) {
             else if (value == "even")
                 config.parity = Parity::Even;
             else
-                return Refusal(spec, "parity must be none, odd or even");
+                return Refusal(target, "parity must be none, odd or even");
         } else if (key == "stop") {
             if (value == "1")
                 config.stopBits = StopBits::One;
             else if (value == "2")
                 config.stopBits = StopBits::Two;
             else
-                return Refusal(spec, "stop must be 1 or 2");
+                return Refusal(target, "stop must be 1 or 2");
         } else if (key == "flow") {
             if (value == "none")
                 config.flowControl = FlowControl::None;
@@ -110,12 +110,12 @@ Result<LinkSpec> ParseSerial(std::string_view spec, std::string_view rest) {
             else if (value == "rtscts")
                 config.flowControl = FlowControl::RtsCts;
             else
-                return Refusal(spec, "flow must be none, xonxoff or rtscts");
+                return Refusal(target, "flow must be none, xonxoff or rtscts");
         } else {
-            return Refusal(spec, "unknown serial option \"" + key + "\" (baud, data, parity, stop, flow)");
+            return Refusal(target, "unknown serial option \"" + key + "\" (baud, data, parity, stop, flow)");
         }
     }
-    LinkSpec link;
+    LinkTarget link;
     link.state.link = {LinkKind::Com, std::string(device)};
     link.state.serialPortConfig = config;
     return link;
@@ -143,11 +143,11 @@ Outcome AppendToFile(const std::string& path, ByteView bytes) {
 
 }  // namespace
 
-Result<LinkSpec> ParseLinkSpec(std::string_view text) {
-    auto device = [&](std::string_view prefix, LinkKind kind, const char* example) -> Result<LinkSpec> {
+Result<LinkTarget> ParseLinkTarget(std::string_view text) {
+    auto device = [&](std::string_view prefix, LinkKind kind, const char* example) -> Result<LinkTarget> {
         std::string_view rest = text.substr(prefix.size());
         if (rest.empty()) return Refusal(text, std::string("name it, e.g. ") + example);
-        LinkSpec link;
+        LinkTarget link;
         link.state.link = {kind, std::string(rest)};
         return link;
     };
@@ -157,15 +157,15 @@ Result<LinkSpec> ParseLinkSpec(std::string_view text) {
     if (StartsWith(text, "cups:")) return device("cups:", LinkKind::PrintQueue, "cups:Receipt");
     if (StartsWith(text, "usb:")) return device("usb:", LinkKind::Usb, "usb:/dev/usb/lp0");
     if (text == "usb") {
-        LinkSpec link;
+        LinkTarget link;
         link.state.link = {LinkKind::Usb, {}};
         link.findUsb = true;
         return link;
     }
     if (StartsWith(text, "file:")) {
         if (text.size() == 5) return Refusal(text, "name the file, e.g. file:out.bin");
-        LinkSpec link;
-        link.sink = LinkSpec::Sink::File;
+        LinkTarget link;
+        link.sink = LinkTarget::Sink::File;
         link.filePath = std::string(text.substr(5));
         return link;
     }
@@ -174,15 +174,15 @@ Result<LinkSpec> ParseLinkSpec(std::string_view text) {
                    "cups:QUEUE or file:PATH");
 }
 
-Outcome SendOverLink(const LinkSpec& spec, ByteView bytes, bool notify) {
-    if (spec.sink == LinkSpec::Sink::File) return AppendToFile(spec.filePath, bytes);
-    if (!spec.findUsb) return SendToPrinter(spec.state, bytes, notify);
+Outcome SendOverLink(const LinkTarget& target, ByteView bytes, bool notify) {
+    if (target.sink == LinkTarget::Sink::File) return AppendToFile(target.filePath, bytes);
+    if (!target.findUsb) return SendToPrinter(target.state, bytes, notify);
     auto device = FindUsbPrinter();
     if (!device) {
         return Outcome::Failure(Notice::Literal(std::string("no supported USB printer (vendor ") + kPrinterVendorId +
                                                 ", product " + kPrinterProductId + ") is plugged in"));
     }
-    LinkState state = spec.state;
+    LinkState state = target.state;
     state.link.name = *device;
     return SendToPrinter(state, bytes, notify);
 }

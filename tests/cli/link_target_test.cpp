@@ -1,4 +1,4 @@
-#include "cli/link_spec.h"
+#include "cli/link_target.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 namespace kelvad::cli {
 namespace {
 
-TEST(LinkSpec, EachKindOfLink) {
+TEST(LinkTarget, EachKindOfLink) {
     struct Case {
         const char* text;
         LinkKind kind;
@@ -25,55 +25,55 @@ TEST(LinkSpec, EachKindOfLink) {
         {"cups:Receipt Printer", LinkKind::PrintQueue, "Receipt Printer"},
     };
     for (const auto& c : cases) {
-        auto spec = ParseLinkSpec(c.text);
-        ASSERT_TRUE(spec.ok()) << c.text << ": " << spec.notice().Text();
-        EXPECT_EQ(spec->sink, LinkSpec::Sink::Printer) << c.text;
-        EXPECT_EQ(spec->state.link.kind, c.kind) << c.text;
-        EXPECT_EQ(spec->state.link.name, c.name) << c.text;
-        EXPECT_FALSE(spec->findUsb) << c.text;
+        auto target = ParseLinkTarget(c.text);
+        ASSERT_TRUE(target.ok()) << c.text << ": " << target.notice().Text();
+        EXPECT_EQ(target->sink, LinkTarget::Sink::Printer) << c.text;
+        EXPECT_EQ(target->state.link.kind, c.kind) << c.text;
+        EXPECT_EQ(target->state.link.name, c.name) << c.text;
+        EXPECT_FALSE(target->findUsb) << c.text;
     }
-    auto usb = ParseLinkSpec("usb");
+    auto usb = ParseLinkTarget("usb");
     ASSERT_TRUE(usb.ok());
     EXPECT_EQ(usb->state.link.kind, LinkKind::Usb);
     EXPECT_TRUE(usb->findUsb);
-    auto file = ParseLinkSpec("file:out/x.bin");
+    auto file = ParseLinkTarget("file:out/x.bin");
     ASSERT_TRUE(file.ok());
-    EXPECT_EQ(file->sink, LinkSpec::Sink::File);
+    EXPECT_EQ(file->sink, LinkTarget::Sink::File);
     EXPECT_EQ(file->filePath, "out/x.bin");
 }
 
-TEST(LinkSpec, TcpAddressAndPort) {
-    auto plain = ParseLinkSpec("tcp://192.168.1.50");
+TEST(LinkTarget, TcpAddressAndPort) {
+    auto plain = ParseLinkTarget("tcp://192.168.1.50");
     ASSERT_TRUE(plain.ok());
     EXPECT_EQ(plain->state.printerIpAddress, "192.168.1.50");
     EXPECT_EQ(plain->state.tcp.port, 9100);
-    auto withPort = ParseLinkSpec("tcp://10.0.0.7:9101");
+    auto withPort = ParseLinkTarget("tcp://10.0.0.7:9101");
     ASSERT_TRUE(withPort.ok());
     EXPECT_EQ(withPort->state.printerIpAddress, "10.0.0.7");
     EXPECT_EQ(withPort->state.tcp.port, 9101);
     EXPECT_EQ(withPort->state.tcp.receiveTimeoutMs, 15000);
 }
 
-TEST(LinkSpec, SerialLineSettingsWithTheirDefaults) {
-    auto plain = ParseLinkSpec("serial:/dev/ttyUSB0");
+TEST(LinkTarget, SerialLineSettingsWithTheirDefaults) {
+    auto plain = ParseLinkTarget("serial:/dev/ttyUSB0");
     ASSERT_TRUE(plain.ok());
     ASSERT_TRUE(plain->state.serialPortConfig.has_value()) << "a serial link is always configured";
     EXPECT_EQ(*plain->state.serialPortConfig,
               (SerialPortConfig{9600, 8, Parity::None, StopBits::One, FlowControl::None}));
 
-    auto full = ParseLinkSpec("serial:/dev/ttyS1?baud=115200&data=7&parity=EVEN&stop=2&flow=rtscts");
+    auto full = ParseLinkTarget("serial:/dev/ttyS1?baud=115200&data=7&parity=EVEN&stop=2&flow=rtscts");
     ASSERT_TRUE(full.ok()) << full.notice().Text();
     EXPECT_EQ(full->state.link.name, "/dev/ttyS1");
     EXPECT_EQ(*full->state.serialPortConfig,
               (SerialPortConfig{115200, 7, Parity::Even, StopBits::Two, FlowControl::RtsCts}));
 
-    auto some = ParseLinkSpec("serial:/dev/ttyACM0?parity=odd&flow=xonxoff");
+    auto some = ParseLinkTarget("serial:/dev/ttyACM0?parity=odd&flow=xonxoff");
     ASSERT_TRUE(some.ok());
     EXPECT_EQ(*some->state.serialPortConfig,
               (SerialPortConfig{9600, 8, Parity::Odd, StopBits::One, FlowControl::XonXoff}));
 }
 
-TEST(LinkSpec, RefusesWhatNamesNoLink) {
+TEST(LinkTarget, RefusesWhatNamesNoLink) {
     for (const char* text : {"",
                              "tcp://",
                              "tcp://printer.local",
@@ -98,10 +98,10 @@ TEST(LinkSpec, RefusesWhatNamesNoLink) {
                              "file:",
                              "192.168.1.50",
                              "com1"}) {
-        auto spec = ParseLinkSpec(text);
-        EXPECT_FALSE(spec.ok()) << text;
-        if (!spec.ok()) {
-            EXPECT_EQ(spec.notice().Text().rfind("--link ", 0), 0u) << spec.notice().Text();
+        auto target = ParseLinkTarget(text);
+        EXPECT_FALSE(target.ok()) << text;
+        if (!target.ok()) {
+            EXPECT_EQ(target.notice().Text().rfind("--link ", 0), 0u) << target.notice().Text();
         }
     }
 }
