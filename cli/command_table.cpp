@@ -8,6 +8,11 @@ std::vector<CliCommand> CommandTable() {
     const Group groups[] = {
         RawCommands,
         PortsCommands,
+        BaseCommands,
+        BlackMarkCommands,
+        VxmCommands,
+        HeatTimeCommands,
+        Barcode2dCommands,
     };
     std::vector<CliCommand> table;
     for (Group group : groups) {

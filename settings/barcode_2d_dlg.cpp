@@ -1,8 +1,37 @@
 #include "settings/barcode_2d_dlg.h"
 
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "settings/barcode_2d_command.h"
+#include "settings/page_controls_ui.h"
+
 namespace kelvad {
 
-// Placeholder page until its controls land.
-C2DBARDlg::C2DBARDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender, parent) {}
+C2DBARDlg::C2DBARDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender, parent) {
+    auto* label = NewPageLabel(this, 1140, "typeLabel", PageText("PO_IDC_STATIC_2DBAR_TYPE"));
+    QStringList entries;
+    for (const char* text : kBarcode2dTexts) entries << QString::fromLatin1(text);
+    type_ = NewPageList(this, 1083, "typeList", label, entries, Barcode2dValue{}.switchIndex);
+    auto* set = NewPageButton(this, 1084, "setButton", PageText("PO_GSTR_SET"));
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(type_);
+    row->addWidget(set);
+    row->addStretch();
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(row);
+    page->addStretch();
+
+    connect(set, &QPushButton::clicked, this, &C2DBARDlg::OnSet);
+}
+
+void C2DBARDlg::OnSet() {
+    SendCommand(Build2dBarcodeCommand({type_->currentIndex()}));
+}
 
 }  // namespace kelvad

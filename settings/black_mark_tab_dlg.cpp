@@ -1,8 +1,92 @@
 #include "settings/black_mark_tab_dlg.h"
 
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "link/link_sender_ui.h"
+#include "settings/page_controls_ui.h"
+
 namespace kelvad {
 
-// Placeholder page until its controls land.
-CBlackMarkTabDlg::CBlackMarkTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender, parent) {}
+CBlackMarkTabDlg::CBlackMarkTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender, parent) {
+    auto* modeGroup = new QGroupBox(this);
+    auto* enable = NewPageButton(modeGroup, 1042, "enableButton", PageText("PO_GSTR_ENABLE"));
+    auto* disable = NewPageButton(modeGroup, 1043, "disableButton", PageText("PO_GSTR_DISABLE"));
+    auto* modeRow = new QHBoxLayout(modeGroup);
+    modeRow->addWidget(enable);
+    modeRow->addWidget(disable);
+    modeRow->addStretch();
+
+    auto* distanceGroup = new QGroupBox(this);
+    auto* grid = new QGridLayout(distanceGroup);
+    struct Row {
+        int labelId;
+        const char* labelName;
+        const char* textId;
+        int fieldId;
+        const char* fieldName;
+        const char* defaultText;
+        int buttonId;
+        const char* buttonName;
+        BlackMarkDistance distance;
+    };
+    const Row rows[] = {
+        {1123, "lengthLabel", "PO_IDC_STATIC_BM_LENGHT", 1078, "lengthField", "300", 1045, "setLengthButton",
+         BlackMarkDistance::Length},
+        {1124, "widthLabel", "PO_IDC_STATIC_BM_WIDTH", 1046, "widthField", "10", 1049, "setWidthButton",
+         BlackMarkDistance::Width},
+        {1125, "printAfterLabel", "PO_IDC_STATIC_BM_PRINT", 1047, "printAfterField", "0", 1050, "setPrintAfterButton",
+         BlackMarkDistance::PrintAfter},
+        {1126, "cutAfterLabel", "PO_IDC_STATIC_BM_CUT", 1048, "cutAfterField", "0", 1051, "setCutAfterButton",
+         BlackMarkDistance::CutAfter},
+    };
+    int line = 0;
+    for (const Row& row : rows) {
+        auto* label = NewPageLabel(distanceGroup, row.labelId, row.labelName, PageText(row.textId));
+        QLineEdit* field =
+            NewPageField(distanceGroup, row.fieldId, row.fieldName, label, QString::fromLatin1(row.defaultText));
+        auto* unit = NewPageLabel(distanceGroup, 0, "millimetreUnit", QStringLiteral("mm"));
+        auto* set = NewPageButton(distanceGroup, row.buttonId, row.buttonName, PageText("PO_GSTR_SET"), label->text());
+        grid->addWidget(label, line, 0);
+        grid->addWidget(field, line, 1);
+        grid->addWidget(unit, line, 2);
+        grid->addWidget(set, line, 3);
+        const BlackMarkDistance distance = row.distance;
+        connect(set, &QPushButton::clicked, this, [this, distance, field] { OnSetDistance(distance, field); });
+        ++line;
+    }
+    grid->setColumnStretch(1, 1);
+
+    auto* testGroup = new QGroupBox(this);
+    auto* nextMark = NewPageButton(testGroup, 1052, "nextBlackMarkButton", PageText("PO_IDC_BUTTON_BLACK_NEXT_MARK"));
+    auto* nextCut = NewPageButton(testGroup, 1053, "nextCutButton", PageText("PO_IDC_BUTTON_BLACK_NEXT_CUT"));
+    auto* testRow = new QHBoxLayout(testGroup);
+    testRow->addWidget(nextMark);
+    testRow->addWidget(nextCut);
+    testRow->addStretch();
+
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(modeGroup);
+    page->addWidget(distanceGroup);
+    page->addWidget(testGroup);
+    page->addStretch();
+
+    connect(enable, &QPushButton::clicked, this, [this] { Sender().Send(BuildBlackMarkModeCommand(true), true); });
+    connect(disable, &QPushButton::clicked, this, [this] { Sender().Send(BuildBlackMarkModeCommand(false), true); });
+    connect(nextMark, &QPushButton::clicked, this, [this] { Sender().Send(BuildNextBlackMarkCommand(), true); });
+    connect(nextCut, &QPushButton::clicked, this, [this] { Sender().Send(BuildNextCutCommand(), true); });
+}
+
+// Only the pressed row's field is read; the others may hold anything.
+void CBlackMarkTabDlg::OnSetDistance(BlackMarkDistance distance, QLineEdit* field) {
+    const auto millimetres = ReadNumberField(field);
+    if (!millimetres) return;
+    SendCommand(BuildBlackMarkDistanceCommand({distance, *millimetres}));
+}
 
 }  // namespace kelvad

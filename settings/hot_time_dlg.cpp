@@ -1,8 +1,39 @@
 #include "settings/hot_time_dlg.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "settings/heat_time_command.h"
+#include "settings/page_controls_ui.h"
+
 namespace kelvad {
 
-// Placeholder page until its controls land.
-CHotTimeDlg::CHotTimeDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender, parent) {}
+CHotTimeDlg::CHotTimeDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender, parent) {
+    auto* label = NewPageLabel(this, 1139, "heatTimeLabel", PageText("PO_IDC_STATIC_HEART_TIME"));
+    heatTime_ = NewPageField(this, 1081, "heatTimeField", label, QString::number(HeatTimeValue{}.microseconds));
+    auto* unit = NewPageLabel(this, 0, "microsecondUnit", QStringLiteral("us"));
+    auto* set = NewPageButton(this, 1082, "setButton", PageText("PO_GSTR_SET"));
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(heatTime_);
+    row->addWidget(unit);
+    row->addWidget(set);
+    row->addStretch();
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(row);
+    page->addStretch();
+
+    connect(set, &QPushButton::clicked, this, &CHotTimeDlg::OnSet);
+}
+
+void CHotTimeDlg::OnSet() {
+    const auto microseconds = ReadNumberField(heatTime_);
+    if (!microseconds) return;
+    SendCommand(BuildHeatTimeCommand({*microseconds}));
+}
 
 }  // namespace kelvad

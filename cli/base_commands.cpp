@@ -1,0 +1,61 @@
+// base: the Base page's stored settings in one command.
+
+#include <span>
+
+#include "cli/command_table.h"
+#include "cli/settings_options.h"
+#include "settings/base_command.h"
+#include "settings/code_page_table.h"
+
+namespace kelvad::cli {
+
+namespace {
+
+Result<PrinterCommand> BuildBase(const CliArgs& args) {
+    const BaseSettings defaults;
+    BaseSettings s;
+    s.codePageRow = CodePageOption(args, "code-page", defaults.codePageRow);
+    s.baudRateIndex =
+        args.Choice("baud-rate", std::span<const std::string_view>(BaudRateTexts), defaults.baudRateIndex);
+    s.parityIndex = args.Choice("parity", std::span<const char* const>(kBaseParityTexts), defaults.parityIndex);
+    s.characterIndex =
+        args.Choice("character", std::span<const char* const>(kBaseCharacterTexts), defaults.characterIndex);
+    s.densityIndex = args.Choice("density", std::span<const char* const>(kBaseDensityTexts), defaults.densityIndex);
+    s.charsPerLineIndex =
+        args.Choice("chars-per-line", std::span<const char* const>(kBaseCharsPerLineTexts), defaults.charsPerLineIndex);
+    s.buzzer = SwitchOption(args, "buzzer", defaults.buzzer);
+    s.drawer = SwitchOption(args, "drawer", defaults.drawer);
+    s.cutter = SwitchOption(args, "cutter", defaults.cutter);
+    s.buzzerAfterPrint = SwitchOption(args, "buzzer-after-print", defaults.buzzerAfterPrint);
+    s.autoReprint = SwitchOption(args, "auto-reprint", defaults.autoReprint);
+    return BuildBaseCommand(s);
+}
+
+}  // namespace
+
+std::vector<CliCommand> BaseCommands() {
+    CliCommand base;
+    base.name = "base";
+    base.summary = "set baud rate, parity, code page, font, density, characters per line and the switches";
+    base.details =
+        "Every option left out takes the Base page's default. Lists take the text the page shows\n"
+        "(any case) or its number counted from 0; switches take on or off.\n\n" +
+        CodePageHelp();
+    base.options = {
+        {"code-page", "PAGE", "code page (default CHINESE; list below)"},
+        {"baud-rate", "RATE", "4800, 9600, 19200, 38400, 57600 or 115200 (default 19200)"},
+        {"parity", "PARITY", "None, Odd or Even (default None)"},
+        {"character", "FONT", "Font-A, Font-B or Font-C (default Font-A)"},
+        {"density", "DENSITY", "Normal or Dark (default Normal)"},
+        {"chars-per-line", "N", "characters per line, 48 or 40 (default 48)"},
+        {"buzzer", "on|off", "buzzer (default on)"},
+        {"drawer", "on|off", "cash drawer (default on)"},
+        {"cutter", "on|off", "cutter (default on)"},
+        {"buzzer-after-print", "on|off", "sound the buzzer after printing (default off)"},
+        {"auto-reprint", "on|off", "reprint the last receipt automatically (default off)"},
+    };
+    base.build = BuildBase;
+    return {base};
+}
+
+}  // namespace kelvad::cli

@@ -1,0 +1,32 @@
+#include "cli/settings_options.h"
+
+#include <array>
+#include <cstdio>
+
+#include "settings/code_page_table.h"
+
+namespace kelvad::cli {
+
+bool SwitchOption(const CliArgs& args, std::string_view name, bool ticked) {
+    return args.Choice(name, {"off", "on"}, ticked ? 1 : 0) == 1;
+}
+
+int CodePageOption(const CliArgs& args, std::string_view name, int defaultRow) {
+    std::array<std::string_view, kCodePageCount> labels;
+    for (std::size_t i = 0; i < kCodePageCount; ++i) labels[i] = CodePageTable[i].label;
+    return args.Choice(name, std::span<const std::string_view>(labels), defaultRow);
+}
+
+std::string CodePageHelp() {
+    std::string text = "Code pages (give the label, quoted, or the number):\n";
+    for (std::size_t i = 0; i < kCodePageCount; ++i) {
+        char line[16];
+        std::snprintf(line, sizeof line, "  %2zu  ", i);
+        text += line;
+        text += CodePageTable[i].label;
+        text += '\n';
+    }
+    return text;
+}
+
+}  // namespace kelvad::cli

@@ -1,0 +1,113 @@
+// vxm params|name|model: the VXM page's three commands.
+
+#include <span>
+
+#include "cli/command_table.h"
+#include "cli/settings_options.h"
+#include "settings/code_page_table.h"
+#include "settings/number_field.h"
+#include "settings/vxm_command.h"
+
+namespace kelvad::cli {
+
+namespace {
+
+Result<PrinterCommand> BuildParams(const CliArgs& args) {
+    const VxmParameters defaults;
+    VxmParameters p;
+    p.baudRateIndex =
+        args.Choice("baud-rate", std::span<const std::string_view>(BaudRateTexts).subspan(kVxmBaudRateFirst),
+                    defaults.baudRateIndex);
+    p.codePageRow = CodePageOption(args, "code-page", defaults.codePageRow);
+    p.densityIndex = args.Choice("density", std::span<const char* const>(kVxmDensityTexts), defaults.densityIndex);
+    p.fontIndex = args.Choice("font", std::span<const char* const>(kVxmFontTexts), defaults.fontIndex);
+    p.lineEndIndex = args.Choice("line-end", std::span<const char* const>(kVxmLineEndTexts), defaults.lineEndIndex);
+    // Read and range-checked field by field, as the page does, so the first
+    // faulty field is the one reported.
+    const std::pair<const char*, std::int32_t*> fields[] = {
+        {"idle-time", &p.idleTime}, {"off-time", &p.offTime}, {"max-feed", &p.maxFeed}, {"page-length", &p.pageLength}};
+    for (const auto& [name, target] : fields) {
+        auto number = ParseNumberField(args.NumberText(name, std::to_string(*target)));
+        if (!number) return number.notice();
+        auto checked = CheckVxmNumber(*number);
+        if (!checked) return checked.notice();
+        *target = *number;
+    }
+    return BuildVxmParameterCommand(p);
+}
+
+// The PIN may come from a file (or "-" for standard input) so that it stays
+// out of the process list.
+Result<std::string> PinText(const CliArgs& args) {
+    auto path = args.Value("pin-file");
+    if (!path) return args.Text("pin", "");
+    if (args.Has("pin")) {
+        args.UsageError("give the PIN with --pin or --pin-file, not both");
+        return std::string();
+    }
+    auto content = ReadInputFile(args, *path);
+    if (!content) return content;
+    std::string pin = std::move(content).value();
+    if (!pin.empty() && pin.back() == '\n') pin.pop_back();
+    if (!pin.empty() && pin.back() == '\r') pin.pop_back();
+    return pin;
+}
+
+Result<PrinterCommand> BuildName(const CliArgs& args) {
+    auto pin = PinText(args);
+    if (!pin) return pin.notice();
+    return BuildVxmDeviceNameCommand({args.Text("device-name", ""), *pin});
+}
+
+Result<PrinterCommand> BuildModel(const CliArgs& args) {
+    return BuildVxmModelNameCommand({args.Text("model-name", ""), args.Text("serial", "")});
+}
+
+}  // namespace
+
+std::vector<CliCommand> VxmCommands() {
+    CliCommand params;
+    params.name = "vxm params";
+    params.summary = "set baud rate, code page, density, font, line end, idle and off time, feed and page length";
+    params.details =
+        "Every option left out takes the VXM page's default. Lists take the text the page shows\n"
+        "(any case) or its number counted from 0. The four numbers are whole numbers from 0 to 65535.\n\n" +
+        CodePageHelp();
+    params.options = {
+        {"baud-rate", "RATE", "9600, 19200, 38400, 57600 or 115200 (default 9600)"},
+        {"code-page", "PAGE", "code page (default UNICODE; list below)"},
+        {"density", "DENSITY", "Low, Normal or Dark (default Low)"},
+        {"font", "FONT", "A-12*24, B-9*24, C-9*17, D-8*16 or E-16*18 (default A-12*24)"},
+        {"line-end", "END", "the CHS/Line list: LF(0x0A) or CR(0x0D) (default CR(0x0D))"},
+        {"idle-time", "S", "idle time in seconds (default 0)"},
+        {"off-time", "S", "off time in seconds (default 0)"},
+        {"max-feed", "MM", "maximum feed in millimetres (default 200)"},
+        {"page-length", "MM", "page length in millimetres (default 200)"},
+    };
+    params.build = BuildParams;
+
+    CliCommand name;
+    name.name = "vxm name";
+    name.summary = "set the device name and its PIN";
+    name.details = "Both are needed; they are sent as UTF-8 text.";
+    name.options = {
+        {"device-name", "NAME", "the device name"},
+        {"pin", "PIN", "the PIN"},
+        {"pin-file", "PATH", "read the PIN from PATH (\"-\" for standard input) instead of --pin"},
+    };
+    name.build = BuildName;
+
+    CliCommand model;
+    model.name = "vxm model";
+    model.summary = "set the model name and the serial number";
+    model.details = "Both are needed; they are sent as UTF-8 text.";
+    model.options = {
+        {"model-name", "NAME", "the model name"},
+        {"serial", "SERIAL", "the serial number"},
+    };
+    model.build = BuildModel;
+
+    return {params, name, model};
+}
+
+}  // namespace kelvad::cli

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/cli_call.h"
+
+namespace kelvad {
+namespace {
+
+using test::CallCli;
+using test::DryRun;
+
+TEST(BaseCli, DefaultsAreThePagesDefaults) {
+    EXPECT_EQ(DryRun({"base"}), "1F 73 02 00 00 00 00 00 FF 00 00 1F 72 00 1F 74 00\n");
+}
+
+TEST(BaseCli, OptionsByShownTextOrIndex) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* hex;
+    };
+    const Case cases[] = {
+        {{"base", "--code-page", "cp437 [u.s.a., standard europe]"},
+         "1F 73 02 00 00 00 00 00 00 00 00 1F 72 00 1F 74 00\n"},
+        {{"base", "--code-page", "51"}, "1F 73 02 00 00 00 00 00 31 00 00 1F 72 00 1F 74 00\n"},
+        {{"base", "--code-page", "CP755 [East Europe\uFF0CLatvian 2]"},
+         "1F 73 02 00 00 00 00 00 09 00 00 1F 72 00 1F 74 00\n"},
+        {{"base", "--baud-rate", "115200", "--parity", "even", "--character", "Font-B"},
+         "1F 73 05 00 00 00 00 00 FF 02 01 1F 72 00 1F 74 00\n"},
+        {{"base", "--baud-rate", "0", "--density", "DARK", "--chars-per-line", "40"},
+         "1F 73 00 00 00 00 01 01 FF 00 00 1F 72 00 1F 74 00\n"},
+        {{"base", "--cutter", "off", "--buzzer=0", "--drawer", "OFF", "--auto-reprint", "on", "--buzzer-after-print",
+          "1"},
+         "1F 73 02 01 01 01 00 00 FF 00 00 1F 72 01 1F 74 01\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DryRun(c.arguments), c.hex) << c.arguments[2];
+}
+
+TEST(BaseCli, UnknownChoicesAreUsageErrors) {
+    for (const auto& [option, value] : std::vector<std::pair<std::string, std::string>>{
+             {"--code-page", "CP437"}, {"--code-page", "52"}, {"--baud-rate", "300"}, {"--cutter", "yes"}}) {
+        const auto call = CallCli({"--dry-run", "base", option, value});
+        EXPECT_EQ(call.status, cli::kExitUsage) << option << " " << value;
+        EXPECT_NE(call.err.find(option + ": \"" + value + "\" is none of"), std::string::npos) << call.err;
+        EXPECT_EQ(call.out, "");
+    }
+}
+
+}  // namespace
+}  // namespace kelvad
