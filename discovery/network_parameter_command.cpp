@@ -9,15 +9,23 @@ PrinterCommand AddressCommand(std::initializer_list<std::uint8_t> head, const Ip
     return command;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 }  // namespace
 
-PrinterCommand IpAddressCommand(const Ipv4Octets& address) { return AddressCommand({0x1F, 0x69}, address); }
+PrinterCommand IpAddressCommand(const Ipv4Octets& address) {
+    return AddressCommand({0x1F, 0x69}, address);
+}
 
-PrinterCommand SubnetMaskCommand(const Ipv4Octets& mask) { return AddressCommand({0x1F, 0x25, 0x00}, mask); }
+PrinterCommand SubnetMaskCommand(const Ipv4Octets& mask) {
+    return AddressCommand({0x1F, 0x25, 0x00}, mask);
+}
 
-PrinterCommand GatewayCommand(const Ipv4Octets& gateway) { return AddressCommand({0x1F, 0x25, 0x01}, gateway); }
+PrinterCommand GatewayCommand(const Ipv4Octets& gateway) {
+    return AddressCommand({0x1F, 0x25, 0x01}, gateway);
+}
 
 PrinterCommand MacAddressCommand(const MacBytes& mac) {
     PrinterCommand command{0x1F, 0x6D};

@@ -41,6 +41,7 @@ CBig5TabDlg::CBig5TabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sende
 
         // Each row sits in a frame of its own, without a title.
         auto* frame = new QFrame(this);
+        frame->setMaximumWidth(560);
         frame->setFrameShape(QFrame::StyledPanel);
         frame->setFrameShadow(QFrame::Sunken);
         labels[i] = NewPageLabel(frame, PageText(spec.labelId), ids.labelId, name + QStringLiteral("Label"));

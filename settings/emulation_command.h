@@ -41,8 +41,7 @@ struct EmulationRowSpec {
 
 // The rows in page order.
 inline constexpr std::array<EmulationRowSpec, 6> kEmulationRows{{
-    {EmulationRow::Emulation, "emulation", "PO_IDC_STATIC_BIG5_E", 0xDC, kEmulationModeGuard, -1, kEmulationEntries,
-     0},
+    {EmulationRow::Emulation, "emulation", "PO_IDC_STATIC_BIG5_E", 0xDC, kEmulationModeGuard, -1, kEmulationEntries, 0},
     {EmulationRow::Language, "language", "PO_IDC_STATIC_BIG5_LANGUAGE", 0xEE, kLanguageGuard, 0x0A, kLanguageEntries,
      0},
     {EmulationRow::Speed, "speed", "PO_IDC_STATIC_BIG5_SPEED", 0x96, kSpeedPaperWidthGuard, 0x0D, kSpeedEntries, 1},

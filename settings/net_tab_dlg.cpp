@@ -29,7 +29,8 @@ CNetTabDlg::CNetTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender,
     dhcpRadio_ = new QRadioButton(QStringLiteral("DHCP"), this);
     SetControlId(dhcpRadio_, 1162, QStringLiteral("dhcpRadio"), dhcpRadio_->text());
 
-    ip_ = NewAddressField(this, 1026, QStringLiteral("ipAddress"), QStringLiteral("IP:"), QStringLiteral("192.168.1.87"));
+    ip_ =
+        NewAddressField(this, 1026, QStringLiteral("ipAddress"), QStringLiteral("IP:"), QStringLiteral("192.168.1.87"));
     subnetMask_ = NewAddressField(this, 1032, QStringLiteral("subnetMask"), QStringLiteral("Sub Mask:"),
                                   QStringLiteral("255.255.255.0"));
     gateway_ = NewAddressField(this, 1033, QStringLiteral("gateway"), QStringLiteral("GateWay:"),
@@ -74,7 +75,8 @@ CNetTabDlg::CNetTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender,
     // Fixed address group, DHCP group, then MAC and duplex, which apply in both modes.
     auto* grid = new QGridLayout;
     grid->setColumnMinimumWidth(0, 16);
-    grid->setColumnStretch(3, 1);
+    grid->setColumnMinimumWidth(3, 24);
+    grid->setColumnStretch(5, 1);
     int row = 0;
     grid->addWidget(ipRadio_, row++, 0, 1, 3, Qt::AlignLeft);
     auto addRow = [&](QWidget* label, QWidget* field, QWidget* button = nullptr) {
@@ -130,7 +132,9 @@ void CNetTabDlg::SendAddress() {
     SendCommand(BuildIpSetCommand({ip_->Octets(), subnetMask_->Octets(), gateway_->Octets()}));
 }
 
-void CNetTabDlg::SendDhcp() { SendCommand(BuildDhcpCommand(dhcp_->currentIndex())); }
+void CNetTabDlg::SendDhcp() {
+    SendCommand(BuildDhcpCommand(dhcp_->currentIndex()));
+}
 
 void CNetTabDlg::SendMac() {
     std::array<std::string, 6> fields;
@@ -138,6 +142,8 @@ void CNetTabDlg::SendMac() {
     SendCommand(BuildMacSetCommand(fields));
 }
 
-void CNetTabDlg::SendDuplex() { SendCommand(BuildDuplexSetCommand(duplex_->currentIndex())); }
+void CNetTabDlg::SendDuplex() {
+    SendCommand(BuildDuplexSetCommand(duplex_->currentIndex()));
+}
 
 }  // namespace kelvad

@@ -9,7 +9,9 @@ constexpr int kFieldMaxCharacters = 259;
 
 }  // namespace
 
-QString PageText(const char* id, const char* fallback) { return QString::fromStdString(LoadText(id, fallback)); }
+QString PageText(const char* id, const char* fallback) {
+    return QString::fromStdString(LoadText(id, fallback));
+}
 
 QLabel* NewPageLabel(QWidget* parent, const QString& text, int id, const QString& objectName) {
     auto* label = new QLabel(text, parent);

@@ -15,8 +15,7 @@ namespace kelvad {
 inline constexpr std::array<ChoiceEntry, 2> kDataBitsEntries{{{"7 bits", 0x02}, {"8 bits", 0x03}}};
 inline constexpr std::array<ChoiceEntry, 3> kParityEntries{{{"None", 0x00}, {"Odd", 0x01}, {"Even", 0x02}}};
 inline constexpr std::array<ChoiceEntry, 2> kStopBitsEntries{{{"1 bit", 0x00}, {"2 bits", 0x01}}};
-inline constexpr std::array<ChoiceEntry, 3> kHandshakeEntries{
-    {{"None", 0x00}, {"XON/XOFF", 0x01}, {"Hardware", 0x02}}};
+inline constexpr std::array<ChoiceEntry, 3> kHandshakeEntries{{{"None", 0x00}, {"XON/XOFF", 0x01}, {"Hardware", 0x02}}};
 
 // The stop-bits label is the same in every language.
 inline constexpr const char* kStopBitsLabelText = "Stop bits:";

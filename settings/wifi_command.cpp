@@ -20,8 +20,7 @@ Result<PrinterCommand> KeyPart(std::uint8_t s1, std::uint8_t s2, const std::stri
 // Only the key field of the chosen security is looked at.
 Result<PrinterCommand> SecurityPart(const WifiValues& values) {
     switch (values.security) {
-        case WifiSecurity::Open:
-            return PrinterCommand{0x00, 0x00, 0x00};
+        case WifiSecurity::Open: return PrinterCommand{0x00, 0x00, 0x00};
         case WifiSecurity::Wpa: {
             auto s1 = ChoiceValue(kWpaTypeEntries, values.wpaTypeIndex);
             if (!s1) return s1.notice();
@@ -30,8 +29,7 @@ Result<PrinterCommand> SecurityPart(const WifiValues& values) {
             return KeyPart(*s1, *s2, values.wpaKey, "PO_GSTR_WIFI_PSKKEY_ERR");
         }
         case WifiSecurity::Wep:
-        case WifiSecurity::NoneChosen:
-            break;
+        case WifiSecurity::NoneChosen: break;
     }
     if (values.wepTypeIndex < 0 || values.wepTypeIndex >= static_cast<int>(kWepTypeEntries.size())) {
         return Notice::Literal("No such entry in the list");

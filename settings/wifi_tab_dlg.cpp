@@ -45,8 +45,8 @@ CWifiTabDlg::CWifiTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sende
     LabelFor(wpaTypeLabel, wpaType_);
     auto* encryptionLabel =
         NewPageLabel(this, PageText("PO_IDC_STATIC_WIFI_WPA_ENCRY"), 1119, QStringLiteral("encryptionLabel"));
-    wpaEncryption_ = NewChoiceList(this, kWpaEncryptionEntries, 0, 1040, QStringLiteral("wpaEncryption"),
-                                   encryptionLabel->text());
+    wpaEncryption_ =
+        NewChoiceList(this, kWpaEncryptionEntries, 0, 1040, QStringLiteral("wpaEncryption"), encryptionLabel->text());
     LabelFor(encryptionLabel, wpaEncryption_);
     auto* wpaKeyLabel = NewPageLabel(this, PageText("PO_IDC_STATIC_WIFI_WPA_KEY"), 1120, QStringLiteral("wpaKeyLabel"));
     wpaKey_ = NewKeyField(this, 1041, QStringLiteral("wpaKey"), wpaKeyLabel->text());

@@ -46,8 +46,8 @@ TEST(MacField, AcceptsDecimalBytesAndEmpty) {
         const char* text;
         int value;
     };
-    const Case cases[] = {{"", 0},   {"0", 0},       {"255", 255}, {"007", 7},
-                          {"17", 17}, {" 12 ", 12}, {"\t9", 9},     {"   ", 0}};
+    const Case cases[] = {{"", 0},    {"0", 0},     {"255", 255}, {"007", 7},
+                          {"17", 17}, {" 12 ", 12}, {"\t9", 9},   {"   ", 0}};
     for (const Case& c : cases) {
         auto byte = ParseMacField(c.text);
         ASSERT_TRUE(byte) << '"' << c.text << '"';

@@ -65,9 +65,9 @@ private slots:
         for (int id : {1107, 1108, 1110, 1111, 1113}) FindControl<QComboBox>(&page, id)->setCurrentIndex(1);
         FindControl<QComboBox>(&page, 1109)->setCurrentIndex(3);
         const std::pair<int, const char*> presses[] = {
-            {1103, "1F 1B 1F EE 4C 5A A5 33 0A"},          {1105, "1F 1B 1F A0 42 57 5A A5 04 05 88"},
-            {1112, "1F 1B 1F F4 41 52 A5 33"},             {1102, "1F 1B 1F DC 45 4D 55 5A A5 01 33"},
-            {1106, "1F 1B 1F A4 53 50 5A A5 02 03 33"},    {1104, "1F 1B 1F 96 53 50 5A A5 02 03 55 0D"},
+            {1103, "1F 1B 1F EE 4C 5A A5 33 0A"},       {1105, "1F 1B 1F A0 42 57 5A A5 04 05 88"},
+            {1112, "1F 1B 1F F4 41 52 A5 33"},          {1102, "1F 1B 1F DC 45 4D 55 5A A5 01 33"},
+            {1106, "1F 1B 1F A4 53 50 5A A5 02 03 33"}, {1104, "1F 1B 1F 96 53 50 5A A5 02 03 55 0D"},
         };
         for (const auto& press : presses) QVERIFY(ClickControl(&page, press.first));
         const auto sent = link.printer.WaitForConnections(std::size(presses));

@@ -15,9 +15,17 @@ TEST(ChoiceList, FindsByTextIgnoringCaseOrByIndex) {
         std::optional<int> index;
     };
     const Case cases[] = {
-        {"None", 0},         {"xon/xoff", 1},        {"HARDWARE", 2},   {"2", 2},
-        {"0", 0},            {"3", std::nullopt},    {"-1", std::nullopt}, {"", std::nullopt},
-        {"Hard", std::nullopt}, {"1x", std::nullopt}, {"0001", std::nullopt},
+        {"None", 0},
+        {"xon/xoff", 1},
+        {"HARDWARE", 2},
+        {"2", 2},
+        {"0", 0},
+        {"3", std::nullopt},
+        {"-1", std::nullopt},
+        {"", std::nullopt},
+        {"Hard", std::nullopt},
+        {"1x", std::nullopt},
+        {"0001", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(FindChoice(kList, c.wanted), c.index) << c.wanted;
 }

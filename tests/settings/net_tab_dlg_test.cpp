@@ -32,8 +32,10 @@ private slots:
         QVERIFY(FindControl<QLineEdit>(&page, 1076)->isReadOnly());
         QCOMPARE(FindControl<QLabel>(&page, 1115)->text(), QStringLiteral("Port:"));
         QCOMPARE(FindControl<QLabel>(&page, 1116)->text(), QStringLiteral("Duplex Mode:"));
-        for (int id : {1028, 1158, 1029, 1030}) QCOMPARE(FindControl<QPushButton>(&page, id)->text(), QStringLiteral("Set"));
-        for (int id : {1031, 1034, 1035, 1036, 1037, 1038}) QCOMPARE(FindControl<QLineEdit>(&page, id)->text(), QStringLiteral("0"));
+        for (int id : {1028, 1158, 1029, 1030})
+            QCOMPARE(FindControl<QPushButton>(&page, id)->text(), QStringLiteral("Set"));
+        for (int id : {1031, 1034, 1035, 1036, 1037, 1038})
+            QCOMPARE(FindControl<QLineEdit>(&page, id)->text(), QStringLiteral("0"));
 
         auto* dhcp = FindControl<QComboBox>(&page, 1157);
         QCOMPARE(dhcp->count(), 2);

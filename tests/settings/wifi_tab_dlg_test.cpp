@@ -14,7 +14,9 @@ using kelvad::test::LastBox;
 
 namespace {
 
-QString Sent(test::PageLink& link) { return QString::fromStdString(ToHex(link.printer.WaitForBytes())); }
+QString Sent(test::PageLink& link) {
+    return QString::fromStdString(ToHex(link.printer.WaitForBytes()));
+}
 
 void Type(QWidget* page, int id, const QString& text) {
     auto* field = FindControl<QLineEdit>(page, id);
@@ -40,10 +42,8 @@ private slots:
             int id;
             QStringList texts;
         };
-        const List lists[] = {{1077, {"STA", "AP"}},
-                              {1038, {"WPA-PSK", "WPA2-PSK"}},
-                              {1040, {"AES", "TPIK"}},
-                              {1039, {"OPEN", "SHARE"}}};
+        const List lists[] = {
+            {1077, {"STA", "AP"}}, {1038, {"WPA-PSK", "WPA2-PSK"}}, {1040, {"AES", "TPIK"}}, {1039, {"OPEN", "SHARE"}}};
         for (const List& list : lists) {
             auto* combo = FindControl<QComboBox>(&page, list.id);
             QCOMPARE(combo->count(), list.texts.size());
@@ -54,9 +54,10 @@ private slots:
         QCOMPARE(FindControl<QRadioButton>(&page, 1035)->text(), QStringLiteral("WPA-PSK/WPA2-PSK"));
         QCOMPARE(FindControl<QRadioButton>(&page, 1036)->text(), QStringLiteral("WEP"));
         for (int id : {1034, 1035, 1036}) QVERIFY(!FindControl<QRadioButton>(&page, id)->isChecked());
-        const std::pair<int, const char*> labels[] = {{1117, "Mode:"},       {1118, "Type:"}, {1119, "Encryption:"},
-                                                      {1120, "PSK Key:"},    {1121, "Type:"}, {1122, "Key:"}};
-        for (const auto& [id, text] : labels) QCOMPARE(FindControl<QLabel>(&page, id)->text(), QString::fromLatin1(text));
+        const std::pair<int, const char*> labels[] = {{1117, "Mode:"},    {1118, "Type:"}, {1119, "Encryption:"},
+                                                      {1120, "PSK Key:"}, {1121, "Type:"}, {1122, "Key:"}};
+        for (const auto& [id, text] : labels)
+            QCOMPARE(FindControl<QLabel>(&page, id)->text(), QString::fromLatin1(text));
         QCOMPARE(FindControl<QPushButton>(&page, 1037)->text(), QStringLiteral("Set"));
         for (int id : {1041, 1042}) {
             QCOMPARE(FindControl<QLineEdit>(&page, id)->echoMode(), QLineEdit::Password);
@@ -111,12 +112,13 @@ private slots:
         QTest::addColumn<QString>("wpaKey");
         QTest::addColumn<QString>("wepKey");
         QTest::addColumn<QString>("box");
-        QTest::newRow("empty SSID") << QString() << 1034 << "key" << "key"
+        QTest::newRow("empty SSID") << QString() << 1034 << "key"
+                                    << "key"
                                     << "ERROR|SSID is empty,please input SSID";
         QTest::newRow("WPA without key") << "Shop" << 1035 << QString() << "wep"
                                          << "ERROR|PSK key is empty,please input PSK key";
-        QTest::newRow("no radio, no WEP key") << "Shop" << 0 << "psk" << QString()
-                                              << "ERROR|WEP key is empty,please input WEP key";
+        QTest::newRow("no radio, no WEP key")
+            << "Shop" << 0 << "psk" << QString() << "ERROR|WEP key is empty,please input WEP key";
         QTest::newRow("SSID of 256 bytes") << QString(256, QLatin1Char('S')) << 1034 << QString() << QString()
                                            << "ERROR|SSID is too long, at most 255 bytes";
         QTest::newRow("WEP key of 256 bytes") << "Shop" << 1036 << QString() << QString(256, QLatin1Char('k'))
