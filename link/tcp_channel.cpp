@@ -21,7 +21,9 @@ constexpr std::size_t kReplyBufferSize = 128;
 // beyond this is not drained any further.
 constexpr std::size_t kMaxDrainBytes = 1 << 20;
 
-std::string SystemText(int error) { return std::generic_category().message(error); }
+std::string SystemText(int error) {
+    return std::generic_category().message(error);
+}
 
 // Closes the socket on every way out.
 class Socket {

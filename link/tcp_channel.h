@@ -28,8 +28,7 @@ struct TcpChunk {
 // An address that is not dotted IPv4 fails before any connection. The
 // diagnostic lines go to standard error only when settings.diagnostics is set
 // (the programs' --verbose).
-bool SendTcpChunks(const std::string& address, const std::vector<TcpChunk>& chunks,
-                   const TcpSettings& settings = {});
+bool SendTcpChunks(const std::string& address, const std::vector<TcpChunk>& chunks, const TcpSettings& settings = {});
 
 // The same; on failure `reason` says why (the system's text: "Connection
 // refused", "Connection timed out", "No route to host", or a refused address).
@@ -38,7 +37,6 @@ bool SendTcpChunks(const std::string& address, const std::vector<TcpChunk>& chun
 
 // The Ethernet transport: "Set fail" with the reason as detail on failure,
 // "Set success" on success with notify.
-Outcome SendOverEthernet(const std::string& printerIpAddress, const TcpSettings& settings, ByteView bytes,
-                         bool notify);
+Outcome SendOverEthernet(const std::string& printerIpAddress, const TcpSettings& settings, ByteView bytes, bool notify);
 
 }  // namespace kelvad

@@ -16,6 +16,7 @@ namespace kelvad {
 namespace {
 
 using test::LoopbackPrinter;
+using test::RefusingPort;
 
 constexpr const char* kLoopback = "127.0.0.1";
 
@@ -42,27 +43,6 @@ TcpChunk InlineChunk(std::initializer_list<std::uint8_t> bytes) {
     chunk.length = static_cast<std::int32_t>(bytes.size());
     return chunk;
 }
-
-// A 127.0.0.1 port with a bound socket that does not listen: connecting is refused.
-class RefusingPort {
-public:
-    RefusingPort() {
-        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~RefusingPort() { close(fd_); }
-    std::uint16_t Port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    std::uint16_t port_ = 0;
-};
 
 TEST(TcpChannel, PrinterThatAnswersAndClosesEndsTheDrainAtOnce) {
     LoopbackPrinter printer(LoopbackPrinter::Behaviour::ReplyThenClose);
@@ -135,8 +115,8 @@ TEST(TcpChannel, SlowReaderStillGetsEveryByteOfALargeChunk) {
     PrinterCommand image(4 << 20);
     std::mt19937 random(7);
     for (auto& byte : image) byte = static_cast<std::uint8_t>(random());
-    EXPECT_TRUE(SendTcpChunks(kLoopback, {InlineChunk({0xAA, 0xBB}), PointerChunk(image)},
-                              SettingsFor(printer.Port(), 2000)));
+    EXPECT_TRUE(
+        SendTcpChunks(kLoopback, {InlineChunk({0xAA, 0xBB}), PointerChunk(image)}, SettingsFor(printer.Port(), 2000)));
     const PrinterCommand received = printer.WaitForBytes(std::chrono::seconds(30));
     ASSERT_EQ(received.size(), image.size() + 2);
     EXPECT_EQ(received[0], 0xAA);

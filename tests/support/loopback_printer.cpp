@@ -20,7 +20,9 @@ constexpr int kSlowReceiveBuffer = 2048;
 constexpr std::size_t kSlowReadSize = 4096;
 constexpr auto kSlowReadPause = std::chrono::microseconds(200);
 
-[[noreturn]] void ThrowErrno(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
+[[noreturn]] void ThrowErrno(const char* what) {
+    throw std::system_error(errno, std::generic_category(), what);
+}
 
 }  // namespace
 
@@ -147,6 +149,27 @@ PrinterCommand LoopbackPrinter::WaitForBytes(std::chrono::milliseconds timeout) 
 std::size_t LoopbackPrinter::ConnectionCount() const {
     std::lock_guard lock(mutex_);
     return connections_.size();
+}
+
+RefusingPort::RefusingPort() {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd_ < 0) ThrowErrno("socket");
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        int error = errno;
+        close(fd_);
+        errno = error;
+        ThrowErrno("bind");
+    }
+    port_ = ntohs(address.sin_port);
+}
+
+RefusingPort::~RefusingPort() {
+    close(fd_);
 }
 
 }  // namespace kelvad::test

@@ -68,4 +68,19 @@ private:
     std::thread acceptor_;
 };
 
+// A 127.0.0.1 port that is bound but does not listen, so connecting to it is
+// refused; the port stays reserved while the object lives.
+class RefusingPort {
+public:
+    RefusingPort();
+    ~RefusingPort();
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+    std::uint16_t Port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    std::uint16_t port_ = 0;
+};
+
 }  // namespace kelvad::test
