@@ -8,6 +8,11 @@ std::vector<CliCommand> CommandTable() {
     const Group groups[] = {
         RawCommands,
         PortsCommands,
+        NetCommands,
+        WifiCommands,
+        SerialCommands,
+        EmulationCommands,
+        SequenceCommands,
     };
     std::vector<CliCommand> table;
     for (Group group : groups) {

@@ -50,5 +50,10 @@ std::vector<CliCommand> CommandTable();
 // The groups.
 std::vector<CliCommand> RawCommands();    // raw, selftest
 std::vector<CliCommand> PortsCommands();  // ports
+std::vector<CliCommand> NetCommands();        // net ip|mac|duplex|dhcp
+std::vector<CliCommand> WifiCommands();       // wifi
+std::vector<CliCommand> SerialCommands();     // serial
+std::vector<CliCommand> EmulationCommands();  // emulation ROW
+std::vector<CliCommand> SequenceCommands();   // sequence
 
 }  // namespace kelvad::cli
