@@ -1,6 +1,7 @@
 #include "settings/tab_frame_ui.h"
 
 #include <QPainter>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -22,6 +23,9 @@ void TabFrame::AddPage(const char* captionId, QWidget* page, const char* fallbac
     // The page paints its own surface in the system's dialog colour, so the
     // frame's tint shows only around the tab control and behind the tab row.
     page->setAutoFillBackground(true);
+    // The frame has no default button: Enter in a page's field must not press
+    // whichever Set button happens to be first.
+    for (auto* button : page->findChildren<QPushButton*>()) button->setAutoDefault(false);
     tabs_->addTab(page, QString::fromStdString(LoadText(captionId, fallbackCaption)));
     tabs_->setCurrentIndex(0);
     // Every tab stays in view: no scrolling through a row of hidden tabs.

@@ -122,19 +122,28 @@ private slots:
         QVERIFY(QColor(pageImage.pixel(pageImage.width() - 3, pageImage.height() - 3)) != kFrameColour);
     }
 
-    void escapeClosesWithoutSending() {
+    // Enter in a field presses no Set button (the frame has no default
+    // button), and Escape closes the dialog; nothing is sent.
+    void enterSendsNothingAndEscapeCloses() {
         test::PageLink link;
         CPrinterSetDlg dialog(link.sender, nullptr);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTabWidget* tabs = Tabs(&dialog);
+        ClickTab(tabs, 1);
+        auto* mac = FindControl<QLineEdit>(tabs->widget(1), 1034);
+        mac->setFocus();
+        QTest::keyClick(mac, Qt::Key_Return);
+        QTest::keyClick(mac, Qt::Key_Enter);
         ClickTab(tabs, 2);
         auto* ssid = FindControl<QLineEdit>(tabs->widget(2), 1032);
         ssid->setFocus();
         QTest::keyClicks(ssid, QStringLiteral("Shop"));
-        // Enter in a field presses no Set button.
         QTest::keyClick(ssid, Qt::Key_Return);
         QVERIFY(dialog.isVisible());
+        QCOMPARE(link.printer.ConnectionCount(), std::size_t{0});
+        QVERIFY(MessageBox::Shown().empty());
+
         QTest::keyClick(ssid, Qt::Key_Escape);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
