@@ -10,33 +10,33 @@ namespace {
 
 Result<PrinterCommand> BuildEmulation(const CliArgs& args) {
     const std::string rowName = *args.Positional(0);
-    const EmulationRowSpec* spec = nullptr;
-    for (const EmulationRowSpec& row : kEmulationRows) {
-        if (EqualsIgnoringCase(row.name, rowName)) spec = &row;
+    const EmulationRowInfo* info = nullptr;
+    for (const EmulationRowInfo& row : kEmulationRows) {
+        if (EqualsIgnoringCase(row.name, rowName)) info = &row;
     }
-    if (!spec) {
+    if (!info) {
         std::string rows;
-        for (const EmulationRowSpec& row : kEmulationRows) rows += (rows.empty() ? "" : ", ") + std::string(row.name);
+        for (const EmulationRowInfo& row : kEmulationRows) rows += (rows.empty() ? "" : ", ") + std::string(row.name);
         args.UsageError("\"" + rowName + "\" is no emulation setting; one of " + rows);
         return PrinterCommand{};
     }
-    int index = spec->defaultIndex;
+    int index = info->defaultIndex;
     if (const auto entry = args.Positional(1)) {
-        const auto found = FindChoice(spec->entries, *entry);
+        const auto found = FindChoice(info->entries, *entry);
         if (!found) {
-            args.UsageError(std::string(spec->name) + ": \"" + *entry + "\" is none of " + ChoiceHelp(spec->entries));
+            args.UsageError(std::string(info->name) + ": \"" + *entry + "\" is none of " + ChoiceHelp(info->entries));
             return PrinterCommand{};
         }
         index = *found;
     }
-    return BuildEmulationCommand(spec->row, index);
+    return BuildEmulationCommand(info->row, index);
 }
 
 std::string RowsHelp() {
     std::string text =
         "ROW and its ENTRY (the displayed text without regard to case, or its index);\n"
         "without ENTRY the entry the page starts with is sent:\n";
-    for (const EmulationRowSpec& row : kEmulationRows) {
+    for (const EmulationRowInfo& row : kEmulationRows) {
         text += "  " + std::string(row.name) + ": ";
         int i = 0;
         for (const ChoiceEntry& entry : row.entries) {

@@ -35,7 +35,7 @@ CBig5TabDlg::CBig5TabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sende
     int labelWidth = 0;
     std::array<QLabel*, 6> labels{};
     for (std::size_t i = 0; i < kEmulationRows.size(); ++i) {
-        const EmulationRowSpec& spec = kEmulationRows[i];
+        const EmulationRowInfo& info = kEmulationRows[i];
         const RowControls& ids = kRowControls[i];
         const QString name = QString::fromLatin1(ids.objectName);
 
@@ -44,8 +44,8 @@ CBig5TabDlg::CBig5TabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sende
         frame->setMaximumWidth(560);
         frame->setFrameShape(QFrame::StyledPanel);
         frame->setFrameShadow(QFrame::Sunken);
-        labels[i] = NewPageLabel(frame, PageText(spec.labelId), ids.labelId, name + QStringLiteral("Label"));
-        lists_[i] = NewChoiceList(frame, spec.entries, spec.defaultIndex, ids.listId, name, labels[i]->text());
+        labels[i] = NewPageLabel(frame, PageText(info.labelId), ids.labelId, name + QStringLiteral("Label"));
+        lists_[i] = NewChoiceList(frame, info.entries, info.defaultIndex, ids.listId, name, labels[i]->text());
         lists_[i]->setMinimumWidth(lists_[i]->fontMetrics().horizontalAdvance(QStringLiteral("Chinese GB18030")) + 48);
         LabelFor(labels[i], lists_[i]);
         auto* set = NewSetButton(frame, ids.setId, name + QStringLiteral("Set"),
@@ -60,7 +60,7 @@ CBig5TabDlg::CBig5TabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sende
         row->addWidget(set);
         outer->addWidget(frame);
 
-        const EmulationRow which = spec.row;
+        const EmulationRow which = info.row;
         QComboBox* list = lists_[i];
         connect(set, &QPushButton::clicked, this,
                 [this, which, list] { SendCommand(BuildEmulationCommand(which, list->currentIndex())); });

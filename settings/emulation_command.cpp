@@ -2,21 +2,21 @@
 
 namespace kelvad {
 
-const EmulationRowSpec& EmulationRowSpecOf(EmulationRow row) {
-    for (const EmulationRowSpec& spec : kEmulationRows) {
-        if (spec.row == row) return spec;
+const EmulationRowInfo& EmulationRowOf(EmulationRow row) {
+    for (const EmulationRowInfo& info : kEmulationRows) {
+        if (info.row == row) return info;
     }
     return kEmulationRows.front();  // unreachable: every row is in the table
 }
 
 Result<PrinterCommand> BuildEmulationCommand(EmulationRow row, int index) {
-    const EmulationRowSpec& spec = EmulationRowSpecOf(row);
-    auto value = ChoiceValue(spec.entries, index);
+    const EmulationRowInfo& info = EmulationRowOf(row);
+    auto value = ChoiceValue(info.entries, index);
     if (!value) return value.notice();
-    PrinterCommand command{0x1F, 0x1B, 0x1F, spec.function};
-    command.insert(command.end(), spec.guard.begin(), spec.guard.end());
+    PrinterCommand command{0x1F, 0x1B, 0x1F, info.function};
+    command.insert(command.end(), info.guard.begin(), info.guard.end());
     command.push_back(*value);
-    if (spec.trailing >= 0) command.push_back(static_cast<std::uint8_t>(spec.trailing));
+    if (info.trailing >= 0) command.push_back(static_cast<std::uint8_t>(info.trailing));
     return command;
 }
 

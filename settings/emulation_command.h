@@ -28,7 +28,7 @@ inline constexpr std::array<ChoiceEntry, 2> kBarcodeWidthEntries{{{"1:3 (New)", 
 inline constexpr std::array<ChoiceEntry, 2> kPaperWidthEntries{{{"80mm", 0x55}, {"58mm", 0x33}}};
 inline constexpr std::array<ChoiceEntry, 2> kAutoReprintEntries{{{"ON", 0x55}, {"OFF", 0x33}}};
 
-struct EmulationRowSpec {
+struct EmulationRowInfo {
     EmulationRow row;
     std::string_view name;  // the command line's name of the row
     const char* labelId;    // catalog id of the row's label
@@ -40,7 +40,7 @@ struct EmulationRowSpec {
 };
 
 // The rows in page order.
-inline constexpr std::array<EmulationRowSpec, 6> kEmulationRows{{
+inline constexpr std::array<EmulationRowInfo, 6> kEmulationRows{{
     {EmulationRow::Emulation, "emulation", "PO_IDC_STATIC_BIG5_E", 0xDC, kEmulationModeGuard, -1, kEmulationEntries, 0},
     {EmulationRow::Language, "language", "PO_IDC_STATIC_BIG5_LANGUAGE", 0xEE, kLanguageGuard, 0x0A, kLanguageEntries,
      0},
@@ -53,7 +53,7 @@ inline constexpr std::array<EmulationRowSpec, 6> kEmulationRows{{
      kAutoReprintEntries, 0},
 }};
 
-const EmulationRowSpec& EmulationRowSpecOf(EmulationRow row);
+const EmulationRowInfo& EmulationRowOf(EmulationRow row);
 
 // The row's command for the entry at `index` of its list.
 Result<PrinterCommand> BuildEmulationCommand(EmulationRow row, int index);

@@ -35,8 +35,8 @@ TEST(EmulationCommand, EveryEntryOfEveryRow) {
         {EmulationRow::AutoReprint, 1, "OFF", "1F 1B 1F F4 41 52 A5 33"},
     };
     for (const Case& c : cases) {
-        const EmulationRowSpec& spec = EmulationRowSpecOf(c.row);
-        EXPECT_EQ(spec.entries[static_cast<std::size_t>(c.index)].text, c.text);
+        const EmulationRowInfo& info = EmulationRowOf(c.row);
+        EXPECT_EQ(info.entries[static_cast<std::size_t>(c.index)].text, c.text);
         EXPECT_EQ(Outcome(BuildEmulationCommand(c.row, c.index)), c.expected) << c.text;
     }
 }
@@ -53,9 +53,9 @@ TEST(EmulationCommand, LengthsAndStartEntries) {
         {EmulationRow::PaperWidth, 11, "80mm"},         {EmulationRow::AutoReprint, 8, "ON"},
     };
     for (const Case& c : cases) {
-        const EmulationRowSpec& spec = EmulationRowSpecOf(c.row);
-        EXPECT_EQ(spec.entries[static_cast<std::size_t>(spec.defaultIndex)].text, c.startText);
-        auto command = BuildEmulationCommand(c.row, spec.defaultIndex);
+        const EmulationRowInfo& info = EmulationRowOf(c.row);
+        EXPECT_EQ(info.entries[static_cast<std::size_t>(info.defaultIndex)].text, c.startText);
+        auto command = BuildEmulationCommand(c.row, info.defaultIndex);
         ASSERT_TRUE(command);
         EXPECT_EQ(command->size(), c.length) << c.startText;
     }
@@ -63,7 +63,7 @@ TEST(EmulationCommand, LengthsAndStartEntries) {
 
 TEST(EmulationCommand, GuardsAreDistinctExceptSpeedAndPaperWidth) {
     auto guardOf = [](EmulationRow row) {
-        auto guard = EmulationRowSpecOf(row).guard;
+        auto guard = EmulationRowOf(row).guard;
         return std::vector<std::uint8_t>(guard.begin(), guard.end());
     };
     EXPECT_EQ(guardOf(EmulationRow::Speed), guardOf(EmulationRow::PaperWidth));
