@@ -13,6 +13,11 @@ std::vector<CliCommand> CommandTable() {
         VxmCommands,
         HeatTimeCommands,
         Barcode2dCommands,
+        NetCommands,
+        WifiCommands,
+        SerialCommands,
+        EmulationCommands,
+        SequenceCommands,
     };
     std::vector<CliCommand> table;
     for (Group group : groups) {

@@ -55,5 +55,10 @@ std::vector<CliCommand> BlackMarkCommands();  // blackmark enable|disable|length
 std::vector<CliCommand> VxmCommands();        // vxm params|name|model
 std::vector<CliCommand> HeatTimeCommands();   // heattime
 std::vector<CliCommand> Barcode2dCommands();  // barcode2d
+std::vector<CliCommand> NetCommands();        // net ip|mac|duplex|dhcp
+std::vector<CliCommand> WifiCommands();       // wifi
+std::vector<CliCommand> SerialCommands();     // serial
+std::vector<CliCommand> EmulationCommands();  // emulation ROW
+std::vector<CliCommand> SequenceCommands();   // sequence
 
 }  // namespace kelvad::cli

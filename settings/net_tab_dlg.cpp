@@ -1,8 +1,149 @@
 #include "settings/net_tab_dlg.h"
 
-namespace kelvad {
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
-// Placeholder page until its controls land.
-CNetTabDlg::CNetTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender, parent) {}
+#include "common/ip_address_edit_ui.h"
+#include "settings/net_command.h"
+#include "settings/page_controls_ui.h"
+
+namespace kelvad {
+namespace {
+
+IpAddressEdit* NewAddressField(QWidget* parent, int id, const QString& objectName, const QString& label,
+                               const QString& address) {
+    auto* field = new IpAddressEdit(parent);
+    field->SetText(address);
+    SetControlId(field, id, objectName, label);
+    return field;
+}
+
+}  // namespace
+
+CNetTabDlg::CNetTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender, parent) {
+    ipRadio_ = new QRadioButton(QStringLiteral("IP"), this);
+    SetControlId(ipRadio_, 1163, QStringLiteral("fixedAddressRadio"), ipRadio_->text());
+    ipRadio_->setChecked(true);
+    dhcpRadio_ = new QRadioButton(QStringLiteral("DHCP"), this);
+    SetControlId(dhcpRadio_, 1162, QStringLiteral("dhcpRadio"), dhcpRadio_->text());
+
+    ip_ =
+        NewAddressField(this, 1026, QStringLiteral("ipAddress"), QStringLiteral("IP:"), QStringLiteral("192.168.1.87"));
+    subnetMask_ = NewAddressField(this, 1032, QStringLiteral("subnetMask"), QStringLiteral("Sub Mask:"),
+                                  QStringLiteral("255.255.255.0"));
+    gateway_ = NewAddressField(this, 1033, QStringLiteral("gateway"), QStringLiteral("GateWay:"),
+                               QStringLiteral("192.168.1.1"));
+
+    auto* portLabel = NewPageLabel(this, PageText("PO_IDC_STATIC_NET_PORT"), 1115, QStringLiteral("portLabel"));
+    port_ = NewTextField(this, 1076, QStringLiteral("port"), portLabel->text(), QString::fromLatin1(kNetRawPortText));
+    port_->setReadOnly(true);
+    port_->setFixedWidth(port_->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
+    LabelFor(portLabel, port_);
+    addressSet_ = NewSetButton(this, 1028, QStringLiteral("addressSet"),
+                               QStringLiteral("Send the IP address, subnet mask and gateway"));
+
+    auto* dhcpLabel = NewPageLabel(this, QStringLiteral("DHCP:"));
+    dhcp_ = NewChoiceList(this, kDhcpEntries, kDhcpDefaultIndex, 1157, QStringLiteral("dhcp"), dhcpLabel->text());
+    LabelFor(dhcpLabel, dhcp_);
+    dhcpSet_ = NewSetButton(this, 1158, QStringLiteral("dhcpSet"), QStringLiteral("Send the DHCP choice"));
+
+    auto* macLabel = NewPageLabel(this, QStringLiteral("MAC:"));
+    const int macIds[6] = {1031, 1034, 1035, 1036, 1037, 1038};
+    auto* macRow = new QHBoxLayout;
+    macRow->setSpacing(4);
+    for (int i = 0; i < 6; ++i) {
+        mac_[i] = NewTextField(this, macIds[i], QStringLiteral("mac%1").arg(i + 1),
+                               QStringLiteral("%1 byte %2").arg(macLabel->text()).arg(i + 1),
+                               QString::fromLatin1(kMacFieldDefault));
+        mac_[i]->setFixedWidth(mac_[i]->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+        mac_[i]->setAlignment(Qt::AlignCenter);
+        macRow->addWidget(mac_[i]);
+    }
+    macRow->addStretch();
+    macLabel->setBuddy(mac_[0]);
+    auto* macSet = NewSetButton(this, 1029, QStringLiteral("macSet"), QStringLiteral("Send the MAC address"));
+
+    auto* duplexLabel =
+        NewPageLabel(this, PageText("PO_IDC_STATIC_NET_DUPLEX_MODE"), 1116, QStringLiteral("duplexLabel"));
+    duplex_ = NewChoiceList(this, kDuplexEntries, kNetDuplexDefaultIndex, 1027, QStringLiteral("duplex"),
+                            duplexLabel->text());
+    LabelFor(duplexLabel, duplex_);
+    auto* duplexSet = NewSetButton(this, 1030, QStringLiteral("duplexSet"), QStringLiteral("Send the duplex mode"));
+
+    // Fixed address group, DHCP group, then MAC and duplex, which apply in both modes.
+    auto* grid = new QGridLayout;
+    grid->setColumnMinimumWidth(0, 16);
+    grid->setColumnMinimumWidth(3, 24);
+    grid->setColumnStretch(5, 1);
+    int row = 0;
+    grid->addWidget(ipRadio_, row++, 0, 1, 3, Qt::AlignLeft);
+    auto addRow = [&](QWidget* label, QWidget* field, QWidget* button = nullptr) {
+        grid->addWidget(label, row, 1);
+        grid->addWidget(field, row, 2, Qt::AlignLeft);
+        if (button) grid->addWidget(button, row, 4);
+        ++row;
+    };
+    auto* ipLabel = NewPageLabel(this, QStringLiteral("IP:"));
+    auto* maskLabel = NewPageLabel(this, QStringLiteral("Sub Mask:"));
+    auto* gatewayLabel = NewPageLabel(this, QStringLiteral("GateWay:"));
+    ipLabel->setBuddy(ip_);
+    maskLabel->setBuddy(subnetMask_);
+    gatewayLabel->setBuddy(gateway_);
+    addRow(ipLabel, ip_);
+    addRow(maskLabel, subnetMask_);
+    addRow(gatewayLabel, gateway_);
+    addRow(portLabel, port_, addressSet_);
+    grid->setRowMinimumHeight(row++, 8);
+    grid->addWidget(dhcpRadio_, row++, 0, 1, 3, Qt::AlignLeft);
+    addRow(dhcpLabel, dhcp_, dhcpSet_);
+    grid->setRowMinimumHeight(row++, 8);
+    grid->addWidget(macLabel, row, 0, 1, 2);
+    grid->addLayout(macRow, row, 2, 1, 2);
+    grid->addWidget(macSet, row++, 4);
+    grid->addWidget(duplexLabel, row, 0, 1, 2);
+    grid->addWidget(duplex_, row, 2, Qt::AlignLeft);
+    grid->addWidget(duplexSet, row++, 4);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(grid);
+    outer->addStretch();
+
+    ChooseFixedAddress(true);
+    connect(ipRadio_, &QRadioButton::clicked, this, [this] { ChooseFixedAddress(true); });
+    connect(dhcpRadio_, &QRadioButton::clicked, this, [this] { ChooseFixedAddress(false); });
+    connect(addressSet_, &QPushButton::clicked, this, &CNetTabDlg::SendAddress);
+    connect(dhcpSet_, &QPushButton::clicked, this, &CNetTabDlg::SendDhcp);
+    connect(macSet, &QPushButton::clicked, this, &CNetTabDlg::SendMac);
+    connect(duplexSet, &QPushButton::clicked, this, &CNetTabDlg::SendDuplex);
+}
+
+// Choosing a group only enables its controls; nothing is sent.
+void CNetTabDlg::ChooseFixedAddress(bool fixed) {
+    for (QWidget* control : std::initializer_list<QWidget*>{ip_, gateway_, subnetMask_, port_, addressSet_}) {
+        control->setEnabled(fixed);
+    }
+    dhcp_->setEnabled(!fixed);
+    dhcpSet_->setEnabled(!fixed);
+}
+
+void CNetTabDlg::SendAddress() {
+    SendCommand(BuildIpSetCommand({ip_->Octets(), subnetMask_->Octets(), gateway_->Octets()}));
+}
+
+void CNetTabDlg::SendDhcp() {
+    SendCommand(BuildDhcpCommand(dhcp_->currentIndex()));
+}
+
+void CNetTabDlg::SendMac() {
+    std::array<std::string, 6> fields;
+    for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = mac_[i]->text().toStdString();
+    SendCommand(BuildMacSetCommand(fields));
+}
+
+void CNetTabDlg::SendDuplex() {
+    SendCommand(BuildDuplexSetCommand(duplex_->currentIndex()));
+}
 
 }  // namespace kelvad

@@ -1,8 +1,45 @@
 #include "settings/sequence_tab_dlg.h"
 
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "settings/page_controls_ui.h"
+#include "settings/sequence_command.h"
+
 namespace kelvad {
 
-// Placeholder page until its controls land.
-COtherDlg::COtherDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender, parent) {}
+COtherDlg::COtherDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender, parent) {
+    // The built-in table has no text for this label; the form's own text stands in.
+    auto* label = NewPageLabel(this, PageText("PO_IDC_STATIC_QUEUE_NUMBER", kSequenceLabelFallback), 1159,
+                               QStringLiteral("sequenceLabel"));
+    code_ = NewTextField(this, 1161, QStringLiteral("sequenceCode"), label->text() + QStringLiteral(" code"),
+                         QString::fromLatin1(kSequenceCodeDefault));
+    label->setBuddy(code_);
+    number_ = NewTextField(this, 1083, QStringLiteral("sequenceNumber"), label->text() + QStringLiteral(" number"),
+                           QString::fromLatin1(kSequenceNumberDefault));
+    number_->setEnabled(false);
+    const int fieldWidth = code_->fontMetrics().horizontalAdvance(QStringLiteral("WWWWW")) + 16;
+    code_->setFixedWidth(fieldWidth);
+    number_->setFixedWidth(fieldWidth);
+    auto* set = NewSetButton(this, 1160, QStringLiteral("sequenceSet"));
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(code_);
+    row->addWidget(number_);
+    row->addSpacing(8);
+    row->addWidget(set);
+    row->addStretch();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 24, 24, 24);
+    outer->addLayout(row);
+    outer->addStretch();
+
+    connect(set, &QPushButton::clicked, this, &COtherDlg::SendSequence);
+}
+
+void COtherDlg::SendSequence() {
+    SendCommand(BuildSequenceCommand({code_->text().toStdString(), number_->text().toStdString()}));
+}
 
 }  // namespace kelvad

@@ -1,7 +1,8 @@
 #include "settings/tab_frame_ui.h"
 
-#include <QGuiApplication>
-#include <QPalette>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -12,23 +13,31 @@ namespace kelvad {
 
 TabFrame::TabFrame(const char* captionId, QWidget* owner) : QDialog(owner), tabs_(new QTabWidget(this)) {
     setWindowTitle(QString::fromStdString(LoadText(captionId)));
-    QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(176, 224, 230));
-    setPalette(background);
-    setAutoFillBackground(true);
-
     SetControlId(tabs_, 1006, QStringLiteral("tabs"), windowTitle());
-    // Pages keep the system's dialog colour; only the frame is tinted.
-    tabs_->setPalette(QGuiApplication::palette());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 15, 18, 12);
     layout->addWidget(tabs_);
 }
 
 void TabFrame::AddPage(const char* captionId, QWidget* page, const char* fallbackCaption) {
+    // The page paints its own surface in the system's dialog colour, so the
+    // frame's tint shows only around the tab control and behind the tab row.
     page->setAutoFillBackground(true);
+    // The frame has no default button: Enter in a page's field must not press
+    // whichever Set button happens to be first.
+    for (auto* button : page->findChildren<QPushButton*>()) button->setAutoDefault(false);
     tabs_->addTab(page, QString::fromStdString(LoadText(captionId, fallbackCaption)));
     tabs_->setCurrentIndex(0);
+    // Every tab stays in view: no scrolling through a row of hidden tabs.
+    tabs_->setMinimumWidth(tabs_->tabBar()->sizeHint().width() + 8);
+}
+
+// Painted rather than set in the palette: a palette colour would spread to
+// every page and control inside the frame.
+void TabFrame::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(rect(), kBackground);
+    QDialog::paintEvent(event);
 }
 
 }  // namespace kelvad

@@ -3,6 +3,7 @@
 // tab 0 shown first, one page visible at a time, background RGB(176, 224, 230).
 // Shared by the Set Printer and Download dialogs.
 
+#include <QColor>
 #include <QDialog>
 
 class QTabWidget;
@@ -12,11 +13,18 @@ namespace kelvad {
 class TabFrame : public QDialog {
     Q_OBJECT
 public:
+    // Only the frame's own surface has this colour; the pages keep the
+    // system's dialog colour.
+    static inline const QColor kBackground{176, 224, 230};
+
     TabFrame(const char* captionId, QWidget* owner);
 
     // Adds a tab captioned LoadText(captionId, fallbackCaption).
     void AddPage(const char* captionId, QWidget* page, const char* fallbackCaption = "");
     QTabWidget* Tabs() const { return tabs_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QTabWidget* tabs_;

@@ -1,0 +1,38 @@
+// serial: the printer's own serial interface (the Serial page's Set).
+
+#include "cli/choice_texts.h"
+#include "cli/command_table.h"
+#include "settings/serial_interface_command.h"
+
+namespace kelvad::cli {
+
+namespace {
+
+Result<PrinterCommand> BuildSerial(const CliArgs& args) {
+    const SerialInterfaceValues defaults;
+    SerialInterfaceValues values;
+    values.dataBitsIndex = args.Choice("data-bits", ChoiceTexts(kDataBitsEntries), defaults.dataBitsIndex);
+    values.parityIndex = args.Choice("parity", ChoiceTexts(kParityEntries), defaults.parityIndex);
+    values.stopBitsIndex = args.Choice("stop-bits", ChoiceTexts(kStopBitsEntries), defaults.stopBitsIndex);
+    values.handshakeIndex = args.Choice("handshake", ChoiceTexts(kHandshakeEntries), defaults.handshakeIndex);
+    return BuildSerialInterfaceCommand(values);
+}
+
+}  // namespace
+
+std::vector<CliCommand> SerialCommands() {
+    CliCommand serial;
+    serial.name = "serial";
+    serial.summary = "set the printer's own serial data bits, parity, stop bits and handshake";
+    serial.details = "These are stored in the printer; the baud rate is set with the base settings.";
+    serial.options = {
+        {"data-bits", "BITS", ChoiceHelp(kDataBitsEntries) + "; default \"8 bits\""},
+        {"parity", "PARITY", ChoiceHelp(kParityEntries) + "; default \"None\""},
+        {"stop-bits", "BITS", ChoiceHelp(kStopBitsEntries) + "; default \"1 bit\""},
+        {"handshake", "HANDSHAKE", ChoiceHelp(kHandshakeEntries) + "; default \"XON/XOFF\""},
+    };
+    serial.build = BuildSerial;
+    return {serial};
+}
+
+}  // namespace kelvad::cli

@@ -1,0 +1,46 @@
+#pragma once
+// Drop-down lists of the settings pages as data: each entry's fixed English
+// text and the byte it sends. The pages fill their lists from these tables and
+// the command-line tool accepts the same texts, so both send the same bytes.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "common/result.h"
+
+namespace kelvad {
+
+struct ChoiceEntry {
+    std::string_view text;
+    std::uint8_t value;
+};
+
+// The value byte of the entry at `index`; an index outside the list is refused
+// (a caller's mistake: the lists always have an entry chosen).
+Result<std::uint8_t> ChoiceValue(std::span<const ChoiceEntry> list, int index);
+
+// True when the two texts are equal apart from ASCII letter case.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+// The index of the entry named by `wanted`: its displayed text (letter case
+// ignored) or its decimal index. Works on any table whose entries have `text`.
+template <class List>
+std::optional<int> FindChoice(const List& list, std::string_view wanted) {
+    int index = 0;
+    for (const auto& entry : list) {
+        if (EqualsIgnoringCase(entry.text, wanted)) return index;
+        ++index;
+    }
+    if (wanted.empty() || wanted.size() > 3) return std::nullopt;
+    int number = 0;
+    for (char c : wanted) {
+        if (c < '0' || c > '9') return std::nullopt;
+        number = number * 10 + (c - '0');
+    }
+    if (number >= index) return std::nullopt;
+    return number;
+}
+
+}  // namespace kelvad

@@ -1,0 +1,165 @@
+#include "settings/printer_set_dlg.h"
+
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include "tests/support/page_test_link_ui.h"
+
+using namespace kelvad;
+
+namespace {
+
+QTabWidget* Tabs(const QWidget* dialog) {
+    return FindControl<QTabWidget>(dialog, 1006);
+}
+
+// Selects a tab as the operator does: a click on its tab.
+void ClickTab(QTabWidget* tabs, int index) {
+    QTabBar* bar = tabs->tabBar();
+    QVERIFY2(bar->rect().contains(bar->tabRect(index)), "every tab fits the tab row");
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+QList<int> VisiblePages(const QTabWidget* tabs) {
+    QList<int> visible;
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->widget(i)->isVisible()) visible << i;
+    }
+    return visible;
+}
+
+const QColor kFrameColour(176, 224, 230);
+
+}  // namespace
+
+class PrinterSetDlgTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { MessageBox::StartRecording(); }
+    void cleanup() { MessageBox::StopRecording(); }
+
+    void elevenTabsInOrderWithTheBasePageFirst() {
+        test::PageTestLink link;
+        CPrinterSetDlg dialog(link.sender, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Set Printer"));
+        QTabWidget* tabs = Tabs(&dialog);
+        QVERIFY(tabs);
+        const QStringList captions{"Base",           "Ethernet",   "Wifi",   "BlackMark",      "VXM",
+                                   "Heart Time",     "2D Barcode", "Serial", "Search Printer", "BIG5",
+                                   "Sequence Number"};
+        const QStringList classes{"kelvad::CBaseTabDlg",      "kelvad::CNetTabDlg", "kelvad::CWifiTabDlg",
+                                  "kelvad::CBlackMarkTabDlg", "kelvad::CVxmTabDlg", "kelvad::CHotTimeDlg",
+                                  "kelvad::C2DBARDlg",        "kelvad::CSerialDlg", "kelvad::CUDPSearchTabDlg",
+                                  "kelvad::CBig5TabDlg",      "kelvad::COtherDlg"};
+        QCOMPARE(tabs->count(), 11);
+        for (int i = 0; i < 11; ++i) {
+            QCOMPARE(tabs->tabText(i), captions[i]);
+            QCOMPARE(QString::fromLatin1(tabs->widget(i)->metaObject()->className()), classes[i]);
+            QVERIFY(tabs->isTabEnabled(i));
+        }
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(VisiblePages(tabs), QList<int>{0});
+        QVERIFY(test::SavePicture(&dialog, QStringLiteral("set_printer_dialog")));
+    }
+
+    void exactlyTheSelectedPageIsVisible() {
+        test::PageTestLink link;
+        CPrinterSetDlg dialog(link.sender, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTabWidget* tabs = Tabs(&dialog);
+        for (int i : {1, 2, 10, 7, 8, 0, 9, 3, 4, 5, 6}) {
+            ClickTab(tabs, i);
+            QCOMPARE(tabs->currentIndex(), i);
+            QCOMPARE(VisiblePages(tabs), QList<int>{i});
+            QVERIFY(test::SavePicture(&dialog, QStringLiteral("set_printer_tab_%1").arg(i)));
+        }
+        QCOMPARE(link.printer.ConnectionCount(), std::size_t{0});
+    }
+
+    void valuesStayAcrossTabSwitchesButNotAcrossOpenings() {
+        test::PageTestLink link;
+        {
+            CPrinterSetDlg dialog(link.sender, nullptr);
+            dialog.show();
+            QTabWidget* tabs = Tabs(&dialog);
+            ClickTab(tabs, 2);
+            auto* ssid = FindControl<QLineEdit>(tabs->widget(2), 1032);
+            QTest::keyClicks(ssid, QStringLiteral("Shop"));
+            ClickTab(tabs, 10);
+            auto* code = FindControl<QLineEdit>(tabs->widget(10), 1161);
+            code->selectAll();
+            QTest::keyClicks(code, QStringLiteral("9Z"));
+            ClickTab(tabs, 0);
+            ClickTab(tabs, 2);
+            QCOMPARE(ssid->text(), QStringLiteral("Shop"));
+            ClickTab(tabs, 10);
+            QCOMPARE(code->text(), QStringLiteral("9Z"));
+        }
+        CPrinterSetDlg reopened(link.sender, nullptr);
+        reopened.show();
+        QTabWidget* tabs = Tabs(&reopened);
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(FindControl<QLineEdit>(tabs->widget(2), 1032)->text(), QString());
+        QCOMPARE(FindControl<QLineEdit>(tabs->widget(10), 1161)->text(), QStringLiteral("001A"));
+    }
+
+    void frameIsTintedAndPagesKeepTheDialogColour() {
+        test::PageTestLink link;
+        CPrinterSetDlg dialog(link.sender, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QImage frame = dialog.grab().toImage();
+        QCOMPARE(QColor(frame.pixel(3, 3)), kFrameColour);
+        QCOMPARE(QColor(frame.pixel(frame.width() - 4, frame.height() - 4)), kFrameColour);
+        QWidget* page = Tabs(&dialog)->currentWidget();
+        QVERIFY(page->palette().color(QPalette::Window) != kFrameColour);
+        const QImage pageImage = page->grab().toImage();
+        QVERIFY(QColor(pageImage.pixel(pageImage.width() - 3, pageImage.height() - 3)) != kFrameColour);
+    }
+
+    // Enter in a field presses no Set button (the frame has no default
+    // button), and Escape closes the dialog; nothing is sent.
+    void enterSendsNothingAndEscapeCloses() {
+        test::PageTestLink link;
+        CPrinterSetDlg dialog(link.sender, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTabWidget* tabs = Tabs(&dialog);
+        ClickTab(tabs, 1);
+        auto* mac = FindControl<QLineEdit>(tabs->widget(1), 1034);
+        mac->setFocus();
+        QTest::keyClick(mac, Qt::Key_Return);
+        QTest::keyClick(mac, Qt::Key_Enter);
+        ClickTab(tabs, 2);
+        auto* ssid = FindControl<QLineEdit>(tabs->widget(2), 1032);
+        ssid->setFocus();
+        QTest::keyClicks(ssid, QStringLiteral("Shop"));
+        QTest::keyClick(ssid, Qt::Key_Return);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(link.printer.ConnectionCount(), std::size_t{0});
+        QVERIFY(MessageBox::Shown().empty());
+
+        QTest::keyClick(ssid, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(link.printer.ConnectionCount(), std::size_t{0});
+        QVERIFY(MessageBox::Shown().empty());
+    }
+
+    void closeBoxClosesWithoutSending() {
+        test::PageTestLink link;
+        CPrinterSetDlg dialog(link.sender, nullptr);
+        dialog.show();
+        QVERIFY(dialog.close());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(link.printer.ConnectionCount(), std::size_t{0});
+    }
+};
+
+QTEST_MAIN(PrinterSetDlgTest)
+#include "printer_set_dlg_test.moc"
