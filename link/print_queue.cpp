@@ -81,9 +81,11 @@ Outcome WritePrintQueue(const std::string& queueName, ByteView bytes, bool) {
     if (!http) return Fail("PO_GSTR_OPEN_PRINTER_FAIL", std::strerror(errno));
     if (!QueueExists(http.get(), queueName)) return Fail("PO_GSTR_OPEN_PRINTER_FAIL", LastCupsError());
 
+    // Creating the job starts the document: a queue that is there but refuses
+    // jobs (or the raw format) fails at this step, not at the opening.
     const char* name = queueName.c_str();
     int job = cupsCreateJob(http.get(), name, kJobTitle, 0, nullptr);
-    if (job == 0) return Fail("PO_GSTR_OPEN_PRINTER_FAIL", LastCupsError());
+    if (job == 0) return Fail("PO_GSTR_START_DOC_FAIL", LastCupsError());
 
     auto failJob = [&](const char* id) {
         std::string detail = LastCupsError();
