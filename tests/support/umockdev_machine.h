@@ -8,6 +8,8 @@
 
 #include <umockdev.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace kelvad::test {
@@ -84,6 +86,11 @@ private:
 };
 
 // True when the process runs under umockdev-wrapper (or umockdev-run).
-inline bool InEmulatedMachine() { return umockdev_in_mock_environment(); }
+// umockdev_in_mock_environment() looks for "/libumockdev-preload.so" with a
+// slash, which the wrapper's bare library name does not have.
+inline bool InEmulatedMachine() {
+    const char* preload = std::getenv("LD_PRELOAD");
+    return preload && std::strstr(preload, "libumockdev-preload");
+}
 
 }  // namespace kelvad::test
