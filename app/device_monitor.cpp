@@ -26,7 +26,9 @@ struct DeviceMonitor::Impl {
 DeviceMonitor::DeviceMonitor() : impl_(std::make_unique<Impl>()) {}
 DeviceMonitor::~DeviceMonitor() = default;
 
-int DeviceMonitor::Fd() const { return impl_->monitor ? udev_monitor_get_fd(impl_->monitor.get()) : -1; }
+int DeviceMonitor::Fd() const {
+    return impl_->monitor ? udev_monitor_get_fd(impl_->monitor.get()) : -1;
+}
 
 bool DeviceMonitor::TakeEvents() {
     if (!impl_->monitor) return false;

@@ -12,8 +12,8 @@ namespace {
 constexpr int kConnectTimeoutMs = 3000;
 
 bool SchedulerAnswers() {
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                kConnectTimeoutMs, nullptr);
+    http_t* http =
+        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectTimeoutMs, nullptr);
     if (!http) return false;
     httpClose(http);
     return true;

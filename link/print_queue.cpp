@@ -21,13 +21,15 @@ struct HttpRelease {
 };
 using Connection = std::unique_ptr<http_t, HttpRelease>;
 
-int StopWaiting(http_t*, void*) { return 0; }
+int StopWaiting(http_t*, void*) {
+    return 0;
+}
 
 // A fresh connection per send, to the server that CUPS_SERVER or client.conf
 // names, like every other CUPS client. Nothing stays open between two sends.
 Connection ConnectToScheduler() {
-    Connection http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                 kConnectTimeoutMs, nullptr));
+    Connection http(
+        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectTimeoutMs, nullptr));
     if (http) httpSetTimeout(http.get(), kReplyTimeoutSeconds, StopWaiting, nullptr);
     return http;
 }
@@ -69,7 +71,9 @@ void CancelJob(const std::string& name, int job) {
     if (Connection http = ConnectToScheduler()) cupsCancelJob2(http.get(), name.c_str(), job, 0);
 }
 
-Outcome Fail(const char* id, std::string detail) { return Outcome::Failure(Notice::Error(id, std::move(detail))); }
+Outcome Fail(const char* id, std::string detail) {
+    return Outcome::Failure(Notice::Error(id, std::move(detail)));
+}
 
 }  // namespace
 

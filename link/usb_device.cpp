@@ -55,7 +55,9 @@ std::string OpenFailureDetail(int error) {
     return detail;
 }
 
-Outcome Less() { return Outcome::Failure(Notice::Error("PO_GSTR_WRITE_USB_LESS")); }
+Outcome Less() {
+    return Outcome::Failure(Notice::Error("PO_GSTR_WRITE_USB_LESS"));
+}
 Outcome WriteFailed(int error) {
     return Outcome::Failure(Notice::Error("PO_GSTR_WRITE_USB_FAIL", std::strerror(error)));
 }

@@ -28,7 +28,9 @@ constexpr auto kStartTimeout = 10s;
 constexpr auto kStopTimeout = 5s;
 constexpr auto kToolTimeout = 20s;
 
-bool Executable(const char* path) { return ::access(path, X_OK) == 0; }
+bool Executable(const char* path) {
+    return ::access(path, X_OK) == 0;
+}
 
 std::string FindTool(const std::string& name) {
     for (const char* dir : {"/usr/sbin/", "/usr/bin/", "/sbin/", "/bin/"}) {
@@ -52,8 +54,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& outputPath)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     std::vector<char*> args;
     for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));

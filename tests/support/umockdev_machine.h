@@ -6,10 +6,15 @@
 // Device nodes without contents are ptys: what the code under test writes to
 // /dev/usb/lp0 is read from MasterFd("/dev/usb/lp0").
 
+// GLib names a struct member "signals", which Qt defines as a keyword macro.
+#pragma push_macro("signals")
+#undef signals
 #include <umockdev.h>
+#pragma pop_macro("signals")
 
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 
 namespace kelvad::test {
@@ -50,20 +55,15 @@ public:
         const std::string interface = usb + "/" + port + ":1.0";
         const std::string lp = "lp" + std::to_string(minor);
         const std::string node = interface + "/usbmisc/" + lp;
-        std::string failure = Add("P: " + usb +
-                                  "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\nE: DRIVER=usb\n"
-                                  "A: idVendor=" +
-                                  vendorId + "\nA: idProduct=" + productId +
-                                  "\n\n"
-                                  "P: " +
-                                  interface +
-                                  "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_interface\nE: DRIVER=usblp\n"
-                                  "A: bInterfaceClass=07\n\n"
-                                  "P: " +
-                                  node + "\nN: usb/" + lp +
-                                  "\nE: SUBSYSTEM=usbmisc\nE: DEVNAME=/dev/usb/" + lp +
-                                  "\nE: MAJOR=180\nE: MINOR=" + std::to_string(minor) +
-                                  "\nA: dev=180:" + std::to_string(minor) + "\n");
+        const std::string number = std::to_string(minor);
+        std::ostringstream text;
+        text << "P: " << usb << "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\nE: DRIVER=usb\n"
+             << "A: idVendor=" << vendorId << "\nA: idProduct=" << productId << "\n\n"
+             << "P: " << interface << "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_interface\nE: DRIVER=usblp\n"
+             << "A: bInterfaceClass=07\n\n"
+             << "P: " << node << "\nN: usb/" << lp << "\nE: SUBSYSTEM=usbmisc\nE: DEVNAME=/dev/usb/" << lp
+             << "\nE: MAJOR=180\nE: MINOR=" << number << "\nA: dev=180:" << number << "\n";
+        std::string failure = Add(text.str());
         if (!failure.empty()) return {};
         return {"/sys" + usb, "/sys" + node, "/dev/usb/" + lp};
     }
