@@ -1,40 +1,38 @@
-#include <cups/cups.h>
-
 #include "app/device_enumeration.h"
+#include "link/cups_connection.h"
 
 namespace kelvad {
 
 namespace {
 
-// How long the list waits for the scheduler to accept a connection. libcups
-// would wait 30 s on a server that does not answer; the window starts with an
-// empty list instead and the operator can still use every other link.
-constexpr int kConnectTimeoutMs = 3000;
-
-bool SchedulerAnswers() {
-    http_t* http =
-        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectTimeoutMs, nullptr);
-    if (!http) return false;
-    httpClose(http);
-    return true;
-}
-
-int CollectQueue(void* userData, unsigned flags, cups_dest_t* dest) {
-    auto* queues = static_cast<std::vector<std::string>*>(userData);
-    // Instances are option sets of a queue, not queues of their own.
-    if (!(flags & CUPS_DEST_FLAGS_REMOVED) && dest && dest->name && !dest->instance) queues->emplace_back(dest->name);
-    return 1;
-}
+// The list waits less than a send: the window fills it in the background and
+// an absent or hung scheduler only leaves it empty.
+constexpr CupsTimeouts kListTimeouts{3000, 10000};
 
 }  // namespace
 
 std::vector<std::string> ListPrintQueues() {
+    return ListPrintQueues(kListTimeouts);
+}
+
+// The queues the scheduler has installed, asked with the request that
+// cupsGetDests2 sends (CUPS-Get-Printers), on a connection of our own so that
+// the wait is bounded. cupsGetDests2 itself also browses DNS-SD for network
+// printers that have no queue (no raw job could be created on them), and its
+// shared connection waits forever on a scheduler that accepts but never answers.
+std::vector<std::string> ListPrintQueues(const CupsTimeouts& timeouts) {
     std::vector<std::string> queues;
-    if (!SchedulerAnswers()) return queues;
-    // Only the queues the scheduler has installed: printers merely seen on the
-    // network through DNS-SD have no queue a raw job could be created on, and
-    // browsing for them would put the listing on the network for a second.
-    cupsEnumDests(CUPS_DEST_FLAGS_NONE, 0, nullptr, 0, CUPS_PRINTER_DISCOVERED, CollectQueue, &queues);
+    CupsConnection scheduler(timeouts);
+    if (!scheduler.ok()) return queues;
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+    ipp_t* response = cupsDoRequest(scheduler.get(), request, "/");
+    for (ipp_attribute_t* attribute = ippFindAttribute(response, "printer-name", IPP_TAG_NAME); attribute;
+         attribute = ippFindNextAttribute(response, "printer-name", IPP_TAG_NAME)) {
+        if (const char* name = ippGetString(attribute, 0, nullptr)) queues.emplace_back(name);
+    }
+    ippDelete(response);
     return queues;
 }
 

@@ -1,8 +1,6 @@
-#include <cups/cups.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
+#include <algorithm>
 
 #include "app/device_enumeration.h"
 #include "tests/support/prerequisite.h"
@@ -25,32 +23,19 @@ TEST(PrintQueueList, ShowsEveryQueueOfTheScheduler) {
     EXPECT_EQ(queues, (std::vector<std::string>{"kelvad_a", "kelvad_b"}));
 }
 
-class ServerVariable {
-public:
-    explicit ServerVariable(const char* value) {
-        if (const char* old = std::getenv("CUPS_SERVER")) saved_ = old;
-        ::setenv("CUPS_SERVER", value, 1);
-        cupsSetServer(nullptr);
-    }
-    ~ServerVariable() {
-        if (saved_) {
-            ::setenv("CUPS_SERVER", saved_->c_str(), 1);
-        } else {
-            ::unsetenv("CUPS_SERVER");
-        }
-        cupsSetServer(nullptr);
-    }
-
-private:
-    std::optional<std::string> saved_;
-};
-
 TEST(PrintQueueList, IsEmptyWhenNoSchedulerAnswers) {
     // A socket nobody listens on, and a loopback port nobody listens on.
     for (const char* server : {"/nonexistent/kelvad/cups.sock", "127.0.0.1:9"}) {
-        ServerVariable variable(server);
+        test::CupsServerVariable variable(server);
         EXPECT_TRUE(ListPrintQueues().empty()) << server;
     }
+}
+
+TEST(PrintQueueList, GivesUpOnASchedulerThatNeverAnswers) {
+    test::SilentScheduler hung;
+    ASSERT_NE(hung.address(), "");
+    test::CupsServerVariable variable(hung.address());
+    EXPECT_TRUE(ListPrintQueues(CupsTimeouts{500, 200}).empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "common/bytes.h"
@@ -125,21 +126,24 @@ TEST(PrintQueueCutShort, EachStepReportsItsOwnFailureAndLeavesNoJobBehind) {
 }
 
 TEST(PrintQueueWithoutServer, FailsAsOpeningThePrinter) {
-    const char* previous = std::getenv("CUPS_SERVER");
-    std::string saved = previous ? previous : "";
     // A socket path nobody listens on: the connection is refused at once.
-    ::setenv("CUPS_SERVER", "/nonexistent/kelvad/cups.sock", 1);
-    cupsSetServer(nullptr);
+    test::CupsServerVariable variable("/nonexistent/kelvad/cups.sock");
     Outcome outcome = WritePrintQueue("kelvad_raw", PrinterCommand{0x1B, 0x40}, true);
-    if (previous) {
-        ::setenv("CUPS_SERVER", saved.c_str(), 1);
-    } else {
-        ::unsetenv("CUPS_SERVER");
-    }
-    cupsSetServer(nullptr);
     EXPECT_FALSE(outcome.ok);
     ASSERT_TRUE(outcome.notice);
     EXPECT_EQ(outcome.notice->Text(), "Open printer fail");
+    EXPECT_EQ(outcome.notice->detail, "no CUPS scheduler answers at /nonexistent/kelvad/cups.sock");
+}
+
+TEST(PrintQueueWithoutServer, GivesUpOnASchedulerThatNeverAnswers) {
+    test::SilentScheduler hung;
+    ASSERT_NE(hung.address(), "");
+    test::CupsServerVariable variable(hung.address());
+    Outcome outcome = WritePrintQueue("kelvad_raw", PrinterCommand{0x1B, 0x40}, true, CupsTimeouts{500, 200});
+    EXPECT_FALSE(outcome.ok);
+    ASSERT_TRUE(outcome.notice);
+    EXPECT_EQ(outcome.notice->Text(), "Open printer fail");
+    EXPECT_EQ(outcome.notice->detail, "Connection timed out");
 }
 
 }  // namespace

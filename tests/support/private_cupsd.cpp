@@ -1,9 +1,12 @@
 #include "tests/support/private_cupsd.h"
 
+#include <arpa/inet.h>
 #include <cups/cups.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -94,23 +97,49 @@ bool SchedulerAnswers() {
 
 }  // namespace
 
+CupsServerVariable::CupsServerVariable(const std::string& server) {
+    if (const char* old = std::getenv("CUPS_SERVER")) saved_ = old;
+    ::setenv("CUPS_SERVER", server.c_str(), 1);
+    cupsSetServer(nullptr);  // libcups keeps the server it read last: read the variable again
+}
+
+CupsServerVariable::~CupsServerVariable() {
+    if (saved_) {
+        ::setenv("CUPS_SERVER", saved_->c_str(), 1);
+    } else {
+        ::unsetenv("CUPS_SERVER");
+    }
+    cupsSetServer(nullptr);
+}
+
+SilentScheduler::SilentScheduler() {
+    socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket_ < 0) return;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof(address);
+    if (::bind(socket_, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(socket_, 16) != 0 ||
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        return;
+    address_ = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+}
+
+SilentScheduler::~SilentScheduler() {
+    if (socket_ >= 0) ::close(socket_);
+}
+
 bool PrivateCupsd::CanRun() {
     return ::geteuid() == 0 && !FindTool("cupsd").empty() && !FindTool("lpadmin").empty();
 }
 
 PrivateCupsd::PrivateCupsd(const Options& options) {
-    if (const char* server = std::getenv("CUPS_SERVER")) previousServer_ = server;
     failure_ = StartScheduler(options);
 }
 
 PrivateCupsd::~PrivateCupsd() {
     StopScheduler();
-    if (previousServer_) {
-        ::setenv("CUPS_SERVER", previousServer_->c_str(), 1);
-    } else {
-        ::unsetenv("CUPS_SERVER");
-    }
-    cupsSetServer(nullptr);
+    server_.reset();
     if (!folder_.empty()) {
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
@@ -155,8 +184,7 @@ std::string PrivateCupsd::StartScheduler(const Options& options) {
                  folder_ + "/log/cupsd.out");
     if (pid_ < 0) return "cannot start cupsd";
 
-    ::setenv("CUPS_SERVER", socketPath_.c_str(), 1);
-    cupsSetServer(nullptr);  // libcups keeps the server it read last: read the variable again
+    server_.emplace(socketPath_);
     const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
     while (!SchedulerAnswers()) {
         if (WaitExit(pid_, 0s)) {

@@ -13,6 +13,36 @@
 
 namespace kelvad::test {
 
+// Points libcups in this process at `server` (a socket path or host:port)
+// until destroyed, then restores what CUPS_SERVER was.
+class CupsServerVariable {
+public:
+    explicit CupsServerVariable(const std::string& server);
+    ~CupsServerVariable();
+    CupsServerVariable(const CupsServerVariable&) = delete;
+    CupsServerVariable& operator=(const CupsServerVariable&) = delete;
+
+private:
+    std::optional<std::string> saved_;
+};
+
+// A scheduler that has hung: a loopback port whose connections the kernel
+// accepts and nobody ever answers.
+class SilentScheduler {
+public:
+    SilentScheduler();
+    ~SilentScheduler();
+    SilentScheduler(const SilentScheduler&) = delete;
+    SilentScheduler& operator=(const SilentScheduler&) = delete;
+
+    // "127.0.0.1:PORT", or empty when no port could be had.
+    const std::string& address() const { return address_; }
+
+private:
+    int socket_ = -1;
+    std::string address_;
+};
+
 class PrivateCupsd {
 public:
     struct Options {
@@ -51,7 +81,7 @@ private:
     std::string folder_;
     std::string socketPath_;
     std::string failure_;
-    std::optional<std::string> previousServer_;
+    std::optional<CupsServerVariable> server_;
     pid_t pid_ = -1;
 };
 
