@@ -5,7 +5,17 @@
 
 namespace kelvad {
 
+namespace {
+
+// libcups' own password prompt reads from the controlling terminal, which
+// would stall the send thread of a windowed program. A scheduler that wants a
+// password refuses the request instead, and the operator reads why.
+const char* NoPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
+
+}  // namespace
+
 CupsConnection::CupsConnection(const CupsTimeouts& timeouts) {
+    cupsSetPasswordCB2(NoPassword, nullptr);  // per thread, like the rest of libcups' state
     http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, timeouts.connectMs, nullptr);
     if (!http_) {
         // libcups keeps no usable reason (errno and its last error are left
