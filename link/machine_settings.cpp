@@ -20,8 +20,16 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+bool IsWritableFolder(const std::string& folder) {
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 // The file may be changed by this process: it is a regular file that can be
-// read and written, or it is missing and its folder lets us create it.
+// read and written, or it is missing and its folder lets us create it. A fresh
+// installation has no settings folder yet: one who may create it there (the
+// administrator, as for the machine's other settings) may change the settings.
 bool MayChange(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
@@ -29,8 +37,8 @@ bool MayChange(const std::string& path) {
     }
     if (errno != ENOENT) return false;
     const std::string folder = FolderOf(path);
-    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    if (::stat(folder.c_str(), &st) != 0) return errno == ENOENT && IsWritableFolder(FolderOf(folder));
+    return IsWritableFolder(folder);
 }
 
 // The whole file; empty when it does not exist, nothing when it cannot be read.
@@ -146,6 +154,8 @@ bool WriteMachineString(const std::string& valueName, const std::string& text) {
     if (!MayChange(path)) return false;
     auto content = ReadWholeFile(path);
     if (!content) return false;
+    const std::string folder = FolderOf(path);
+    if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return false;
 
     std::string updated;
     bool stored = false;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "tests/support/prerequisite.h"
 #include "tests/support/temp_machine_settings.h"
@@ -79,7 +82,8 @@ TEST(MachineSettings, TextWithALineBreakIsNotStored) {
 TEST(MachineSettings, AFileThatCannotBeWrittenCannotBeReadEither) {
     TempMachineSettings settings;
     std::filesystem::create_directory(settings.folder() + "/a-folder");
-    for (const std::string& path : {settings.folder() + "/missing/machine.conf", settings.folder() + "/a-folder"}) {
+    for (const std::string& path :
+         {settings.folder() + "/missing/deeper/machine.conf", settings.folder() + "/a-folder"}) {
         settings.PointAt(path);
         std::string text = "untouched";
         EXPECT_FALSE(ReadMachineString(kTransmissionRetryTimeout, text)) << path;
@@ -90,20 +94,52 @@ TEST(MachineSettings, AFileThatCannotBeWrittenCannotBeReadEither) {
     EXPECT_FALSE(std::filesystem::exists(settings.folder() + "/missing"));
 }
 
-TEST(MachineSettings, PermissionsDecideForAnOrdinaryUser) {
-    if (test::IsRoot()) GTEST_SKIP() << "root may write any file, so permissions cannot refuse it";
+TEST(MachineSettings, AFreshInstallationGetsItsSettingsFolderOnTheFirstWrite) {
     TempMachineSettings settings;
+    settings.PointAt(settings.folder() + "/kelvad-printer-tool/machine.conf");
+    std::string text = "left over";
+    ASSERT_TRUE(ReadMachineString(kTransmissionRetryTimeout, text)) << "the folder can be made here";
+    EXPECT_EQ(text, "");
+    ASSERT_TRUE(WriteMachineString(kTransmissionRetryTimeout, "20"));
+    EXPECT_EQ(LookUpMachineString(kTransmissionRetryTimeout), "20");
+}
+
+// Runs `checks` with the rights of an ordinary user: in a child that gives up
+// root when the test runs as root, so the permission checks are exercised in CI too.
+void ExpectAsOrdinaryUser(const std::function<bool()>& checks) {
+    if (!test::IsRoot()) {
+        EXPECT_TRUE(checks());
+        return;
+    }
+    EXPECT_EXIT(
+        {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(3);
+            std::_Exit(checks() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(MachineSettings, PermissionsDecideForAnOrdinaryUser) {
+    TempMachineSettings settings;
+    ::chmod(settings.folder().c_str(), 0755);
     settings.Write("TransmissionRetryTimeout=30\n");
     ::chmod(settings.path().c_str(), 0444);
-    std::string text;
-    EXPECT_FALSE(ReadMachineString(kTransmissionRetryTimeout, text)) << "a read-only file";
-    EXPECT_FALSE(WriteMachineString(kTransmissionRetryTimeout, "5"));
-    EXPECT_EQ(LookUpMachineString(kTransmissionRetryTimeout), "30") << "the transport still reads it";
+    ExpectAsOrdinaryUser([] {
+        std::string text;
+        // a read-only file: neither read for changing nor written, but the transport still reads it
+        return !ReadMachineString(kTransmissionRetryTimeout, text) &&
+               !WriteMachineString(kTransmissionRetryTimeout, "5") &&
+               LookUpMachineString(kTransmissionRetryTimeout) == "30";
+    });
 
     ::unlink(settings.path().c_str());
     ::chmod(settings.folder().c_str(), 0555);
-    EXPECT_FALSE(ReadMachineString(kTransmissionRetryTimeout, text)) << "a folder that takes no new file";
-    EXPECT_FALSE(WriteMachineString(kTransmissionRetryTimeout, "5"));
+    ExpectAsOrdinaryUser([] {
+        std::string text;  // a folder that takes no new file
+        return !ReadMachineString(kTransmissionRetryTimeout, text) &&
+               !WriteMachineString(kTransmissionRetryTimeout, "5");
+    });
+    ::chmod(settings.folder().c_str(), 0755);
 }
 
 TEST(MachineSettings, LeadingDecimalNumber) {

@@ -148,7 +148,7 @@ private slots:
 
     void aSettingsFileThatCannotBeWrittenOpensNoDialog() {
         TempMachineSettings settings;
-        settings.PointAt(settings.folder() + "/no-such-folder/machine.conf");
+        settings.PointAt(settings.folder() + "/no-such-folder/deeper/machine.conf");
         QWidget mainWindow;
         bool dialogShown = false;
         WhenModalShown<CLptConfigDlg>([&](CLptConfigDlg* dialog) {
