@@ -7,18 +7,10 @@
 namespace kelvad {
 
 // Placeholders until the udev and CUPS enumeration lands.
-std::vector<std::string> ListPorts() {
-    return {};
-}
-std::vector<std::string> ListPrintQueues() {
-    return {};
-}
-bool IsSupportedPrinter(const std::string&, const std::string&) {
-    return false;
-}
-std::optional<std::string> FindUsbPrinter() {
-    return std::nullopt;
-}
+std::vector<std::string> ListPorts() { return {}; }
+std::vector<std::string> ListPrintQueues() { return {}; }
+bool IsSupportedPrinter(const std::string&, const std::string&) { return false; }
+std::optional<std::string> FindUsbPrinter() { return std::nullopt; }
 
 std::vector<std::string> PortListEntries(const std::vector<std::string>& ports) {
     std::vector<std::string> entries;
@@ -33,11 +25,7 @@ std::vector<std::string> PortListEntries(const std::vector<std::string>& ports) 
 struct DeviceMonitor::Impl {};
 DeviceMonitor::DeviceMonitor() = default;
 DeviceMonitor::~DeviceMonitor() = default;
-int DeviceMonitor::Fd() const {
-    return -1;
-}
-bool DeviceMonitor::TakeEvents() {
-    return false;
-}
+int DeviceMonitor::Fd() const { return -1; }
+bool DeviceMonitor::TakeEvents() { return false; }
 
 }  // namespace kelvad
