@@ -37,8 +37,10 @@ inline constexpr const char* kUnconfiguredIp = "0.0.0.0";
 // the printer's raw port and receive time-out, tests point them at loopback.
 struct TcpSettings {
     std::uint16_t port = 9100;
-    int receiveTimeoutMs = 15000;
-    bool diagnostics = false;  // the network code's lines on standard error (--verbose)
+    int receiveTimeoutMs = 15000;  // silence after which the reply drain ends
+    int connectTimeoutMs = 10000;  // so an address that never answers cannot hang a send
+    int sendTimeoutMs = 15000;     // longest wait for the printer to take more bytes
+    bool diagnostics = false;      // the network code's lines on standard error (--verbose)
 };
 
 // Everything SendToPrinter reads, owned by the main window (or the CLI).

@@ -11,25 +11,32 @@
 
 namespace kelvad {
 
+inline constexpr std::int32_t kTcpChunkInlineSize = 1024;
+
 // One element of a send: the bytes at `data` when it is not null, else the
 // first `length` inline bytes.
 struct TcpChunk {
     std::int32_t length = 0;
     const std::uint8_t* data = nullptr;
-    std::uint8_t inlineBytes[1024] = {};
+    std::uint8_t inlineBytes[kTcpChunkInlineSize] = {};
 };
 
 // Connects to address:settings.port, sends every chunk in order (continuing
 // short sends), shuts the sending side and drains replies until the peer
 // closes or settings.receiveTimeoutMs of silence. true when connected, every
-// byte sent and the sending side shut. An address that is not dotted IPv4
-// fails before any connection. The diagnostic lines go to standard error
-// only when settings.diagnostics is set (the programs' --verbose).
-bool SendTcpChunks(const std::string& address, const std::vector<TcpChunk>& chunks,
-                   const TcpSettings& settings = {});
+// byte sent and the sending side shut; the replies do not change the result.
+// An address that is not dotted IPv4 fails before any connection. The
+// diagnostic lines go to standard error only when settings.diagnostics is set
+// (the programs' --verbose).
+bool SendTcpChunks(const std::string& address, const std::vector<TcpChunk>& chunks, const TcpSettings& settings = {});
 
-// The Ethernet transport: "Set fail" on failure, "Set success" with notify.
-Outcome SendOverEthernet(const std::string& printerIpAddress, const TcpSettings& settings,
-                         ByteView bytes, bool notify);
+// The same; on failure `reason` says why (the system's text: "Connection
+// refused", "Connection timed out", "No route to host", or a refused address).
+bool SendTcpChunks(const std::string& address, const std::vector<TcpChunk>& chunks, const TcpSettings& settings,
+                   std::string& reason);
+
+// The Ethernet transport: "Set fail" with the reason as detail on failure,
+// "Set success" on success with notify.
+Outcome SendOverEthernet(const std::string& printerIpAddress, const TcpSettings& settings, ByteView bytes, bool notify);
 
 }  // namespace kelvad

@@ -1,0 +1,157 @@
+#include "cli/cli_args.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+namespace kelvad::cli {
+
+namespace {
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::optional<int> DecimalIndex(std::string_view text) {
+    if (text.empty() || text.size() > 6) return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+void DropLineEnd(std::string& text) {
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+}
+
+// Turns terminal echo off while it lives, when standard input is a terminal.
+class NoEcho {
+public:
+    NoEcho() {
+        if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved_) != 0) return;
+        termios quiet = saved_;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        active_ = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+    }
+    ~NoEcho() {
+        if (active_) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
+    }
+    NoEcho(const NoEcho&) = delete;
+    NoEcho& operator=(const NoEcho&) = delete;
+    bool Active() const { return active_; }
+
+private:
+    termios saved_{};
+    bool active_ = false;
+};
+
+}  // namespace
+
+CliArgs::CliArgs(std::istream& input) : input_(input) {}
+
+std::optional<std::string> CliArgs::Positional(std::size_t index) const {
+    if (index >= positionals_.size()) return std::nullopt;
+    return positionals_[index];
+}
+
+bool CliArgs::Flag(std::string_view name) const {
+    return flags_.find(name) != flags_.end();
+}
+
+std::optional<std::string> CliArgs::Value(std::string_view name) const {
+    auto it = values_.find(name);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::string CliArgs::Text(std::string_view name, std::string_view fallback) const {
+    auto value = Value(name);
+    return value ? *value : std::string(fallback);
+}
+
+std::string CliArgs::NumberText(std::string_view name, std::string_view fallback) const {
+    return Text(name, fallback);
+}
+
+int CliArgs::ChoiceOf(std::string_view name, const std::vector<std::string_view>& entries, int defaultIndex) const {
+    auto value = Value(name);
+    if (!value) return defaultIndex;
+    // The displayed text wins over an index, so an entry such as "9600" is the entry.
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (EqualsNoCase(*value, entries[i])) return static_cast<int>(i);
+    }
+    if (auto index = DecimalIndex(*value); index && static_cast<std::size_t>(*index) < entries.size()) {
+        return *index;
+    }
+    std::string accepted;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        accepted += (i == 0 ? "" : ", ") + ("\"" + std::string(entries[i]) + "\"");
+    }
+    UsageError("--" + std::string(name) + ": \"" + *value + "\" is none of " + accepted + " (or their index 0-" +
+               std::to_string(entries.empty() ? 0 : entries.size() - 1) + ")");
+    return defaultIndex;
+}
+
+int CliArgs::Choice(std::string_view name, std::span<const std::string_view> entries, int defaultIndex) const {
+    return ChoiceOf(name, {entries.begin(), entries.end()}, defaultIndex);
+}
+
+int CliArgs::Choice(std::string_view name, std::span<const char* const> entries, int defaultIndex) const {
+    return ChoiceOf(name, {entries.begin(), entries.end()}, defaultIndex);
+}
+
+int CliArgs::Choice(std::string_view name, std::initializer_list<std::string_view> entries, int defaultIndex) const {
+    return ChoiceOf(name, {entries.begin(), entries.end()}, defaultIndex);
+}
+
+void CliArgs::UsageError(std::string text) const {
+    usageErrors_.push_back(std::move(text));
+}
+
+Result<std::string> ReadInputFile(const CliArgs& args, const std::string& path) {
+    if (path == "-") {
+        return std::string(std::istreambuf_iterator<char>(args.Input()), std::istreambuf_iterator<char>());
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return Notice::Literal("cannot read " + path + ": " + std::strerror(errno));
+    std::ostringstream content;
+    content << file.rdbuf();
+    if (file.bad()) return Notice::Literal("cannot read " + path + ": " + std::strerror(errno));
+    return content.str();
+}
+
+Result<std::string> ReadSecret(const CliArgs& args) {
+    if (auto path = args.Value(kKeyFileOption)) {
+        auto content = ReadInputFile(args, *path);
+        if (!content) return content;
+        std::string secret = std::move(content).value();
+        DropLineEnd(secret);
+        return secret;
+    }
+    std::string secret;
+    if (&args.Input() == &std::cin) {
+        NoEcho noEcho;
+        if (noEcho.Active()) std::cerr << "Key: " << std::flush;
+        std::getline(args.Input(), secret);
+        if (noEcho.Active()) std::cerr << '\n';
+    } else {
+        std::getline(args.Input(), secret);
+    }
+    DropLineEnd(secret);
+    return secret;
+}
+
+}  // namespace kelvad::cli

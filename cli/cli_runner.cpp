@@ -1,0 +1,311 @@
+#include "cli/cli_runner.h"
+
+#include <algorithm>
+#include <iomanip>
+#include <ostream>
+#include <sstream>
+
+#include "cli/link_target.h"
+
+namespace kelvad::cli {
+
+namespace {
+
+const std::vector<CliOption>& GlobalOptions() {
+    static const std::vector<CliOption> options = {
+        {"link", "LINK", "the printer link (below); default: $KELVAD_PRINTER_LINK"},
+        {"dry-run", "", "print the command's bytes as hex and send nothing (no link needed)"},
+        {"verbose", "", "also report success and the network diagnostics on standard error"},
+        {"help", "", "show this help, or a command's help after its name"},
+        {"version", "", "show the version"},
+    };
+    return options;
+}
+
+struct Globals {
+    std::optional<std::string> link;
+    bool dryRun = false;
+    bool verbose = false;
+    bool help = false;
+    bool version = false;
+};
+
+std::vector<std::string> Words(const std::string& name) {
+    std::istringstream stream(name);
+    std::vector<std::string> words;
+    for (std::string word; stream >> word;) words.push_back(word);
+    return words;
+}
+
+bool IsOptionToken(const std::string& token) {
+    if (token.size() < 2 || token[0] != '-') return false;
+    return !(token[1] >= '0' && token[1] <= '9');  // "-5" is a value, not an option
+}
+
+const CliOption* FindOption(const std::vector<CliOption>& options, std::string_view name) {
+    auto it = std::find_if(options.begin(), options.end(), [&](const CliOption& o) { return o.name == name; });
+    return it == options.end() ? nullptr : &*it;
+}
+
+void ApplyGlobal(Globals& globals, const std::string& name, const std::string& value) {
+    if (name == "link")
+        globals.link = value;
+    else if (name == "dry-run")
+        globals.dryRun = true;
+    else if (name == "verbose")
+        globals.verbose = true;
+    else if (name == "help")
+        globals.help = true;
+    else if (name == "version")
+        globals.version = true;
+}
+
+// Reads the option at tokens[i] (advancing past its value). Command options
+// go into args, common ones into globals. false after recording a usage error.
+bool TakeOption(const std::vector<std::string>& tokens, std::size_t& i, const std::vector<CliOption>* commandOptions,
+                Globals& globals, CliArgs& args) {
+    const std::string& token = tokens[i];
+    if (token == "-h") {
+        globals.help = true;
+        return true;
+    }
+    if (token.rfind("--", 0) != 0) {
+        args.UsageError("unknown option \"" + token + "\"");
+        return false;
+    }
+    std::string name = token.substr(2);
+    std::optional<std::string> value;
+    if (auto equals = name.find('='); equals != std::string::npos) {
+        value = name.substr(equals + 1);
+        name.resize(equals);
+    }
+    const CliOption* option = commandOptions ? FindOption(*commandOptions, name) : nullptr;
+    const bool isCommandOption = option != nullptr;
+    if (!option) option = FindOption(GlobalOptions(), name);
+    if (!option) {
+        args.UsageError("unknown option \"--" + name + "\"" +
+                        (commandOptions ? "" : " (a command's options follow the command's name)"));
+        return false;
+    }
+    if (option->valueName.empty()) {
+        if (value) {
+            args.UsageError("--" + name + " takes no value");
+            return false;
+        }
+    } else if (!value) {
+        if (i + 1 >= tokens.size()) {
+            args.UsageError("--" + name + " needs " + option->valueName);
+            return false;
+        }
+        value = tokens[++i];
+    }
+    if (!isCommandOption) {
+        ApplyGlobal(globals, name, value.value_or(""));
+    } else if (option->valueName.empty()) {
+        args.SetFlag(name);
+    } else {
+        args.SetValue(name, *value);
+    }
+    return true;
+}
+
+void PrintOptions(std::ostream& out, const std::vector<CliOption>& options) {
+    std::size_t width = 0;
+    auto label = [](const CliOption& o) { return "--" + o.name + (o.valueName.empty() ? "" : " " + o.valueName); };
+    for (const auto& o : options) width = std::max(width, label(o).size());
+    for (const auto& o : options) {
+        out << "  " << std::left << std::setw(static_cast<int>(width)) << label(o) << "  " << o.help << '\n';
+    }
+}
+
+void PrintCommandList(std::ostream& out, const std::vector<const CliCommand*>& commands) {
+    std::size_t width = 0;
+    for (const auto* c : commands) width = std::max(width, c->name.size());
+    for (const auto* c : commands) {
+        out << "  " << std::left << std::setw(static_cast<int>(width)) << c->name << "  " << c->summary << '\n';
+    }
+}
+
+void PrintHelp(std::ostream& out, const std::vector<CliCommand>& table) {
+    out << "Usage: " << kProgramName << " [--link LINK] [--dry-run] [--verbose] COMMAND [ARGS]\n"
+        << "       " << kProgramName << " COMMAND --help\n\n"
+        << "Sends commands to a receipt printer over any of its links.\n\n"
+        << "Commands:\n";
+    std::vector<const CliCommand*> all;
+    for (const auto& c : table) all.push_back(&c);
+    PrintCommandList(out, all);
+    out << "\nOptions:\n";
+    PrintOptions(out, GlobalOptions());
+    out << "\nLinks (LINK):\n"
+           "  tcp://A.B.C.D[:PORT]     network printer, raw port 9100 unless PORT is given\n"
+           "  serial:DEVICE[?OPTIONS]  serial port, e.g. serial:/dev/ttyUSB0?baud=115200&flow=rtscts;\n"
+           "                           OPTIONS: baud=N data=5..8 parity=none|odd|even stop=1|2\n"
+           "                           flow=none|xonxoff|rtscts joined by '&'; what is left out is\n"
+           "                           9600 baud, 8 data bits, no parity, 1 stop bit, no flow control\n"
+           "  lp:DEVICE                parallel port, e.g. lp:/dev/lp0\n"
+           "  usb[:DEVICE]             the supported USB printer that is plugged in (or that usblp node)\n"
+           "  cups:QUEUE               a CUPS print queue, sent as raw data\n"
+           "  file:PATH                append the exact bytes to a file (scripts and tests)\n"
+           "\nOutput and exit status:\n"
+           "  A command that reached the printer prints nothing and exits with 0 (with --verbose the\n"
+           "  link's confirmation, such as \"Set success\", goes to standard error).\n"
+           "  1: the printer could not be reached or a value was refused; the message and the\n"
+           "     system's reason go to standard error.\n"
+           "  2: a mistake in the command line.\n";
+}
+
+void PrintCommandHelp(std::ostream& out, const CliCommand& command) {
+    out << "Usage: " << kProgramName << " [--link LINK] [--dry-run] [--verbose] " << command.name
+        << (command.arguments.empty() ? "" : " " + command.arguments) << "\n\n"
+        << command.summary << '\n';
+    if (!command.details.empty()) out << '\n' << command.details << (command.details.back() == '\n' ? "" : "\n");
+    if (!command.options.empty()) {
+        out << "\nOptions:\n";
+        PrintOptions(out, command.options);
+    }
+    out << "\nSee " << kProgramName << " --help for the links and the exit status.\n";
+}
+
+// The command whose name's words are the longest match at tokens[start...].
+const CliCommand* MatchCommand(const std::vector<CliCommand>& table, const std::vector<std::string>& tokens,
+                               std::size_t start, std::size_t& wordCount) {
+    const CliCommand* best = nullptr;
+    wordCount = 0;
+    for (const auto& command : table) {
+        const auto words = Words(command.name);
+        if (words.empty() || words.size() <= wordCount || start + words.size() > tokens.size()) continue;
+        if (std::equal(words.begin(), words.end(), tokens.begin() + static_cast<std::ptrdiff_t>(start))) {
+            best = &command;
+            wordCount = words.size();
+        }
+    }
+    return best;
+}
+
+std::string NoticeLine(const Notice& notice) {
+    std::string text = notice.Text();
+    if (!notice.detail.empty()) text += ": " + notice.detail;
+    return text;
+}
+
+int UsageFailure(CliEnvironment& env, const std::vector<std::string>& errors, const std::string& helpHint) {
+    for (const auto& error : errors) env.err << kProgramName << ": " << error << '\n';
+    env.err << "Try '" << kProgramName << " " << helpHint << "'.\n";
+    return kExitUsage;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& tokens, const std::vector<CliCommand>& table, CliEnvironment& env) {
+    Globals globals;
+    CliArgs args(env.in);
+
+    // Common options before the command.
+    std::size_t i = 0;
+    for (; i < tokens.size() && IsOptionToken(tokens[i]) && tokens[i] != "--"; ++i) {
+        if (!TakeOption(tokens, i, nullptr, globals, args)) return UsageFailure(env, args.UsageErrors(), "--help");
+    }
+    if (i < tokens.size() && tokens[i] == "--") ++i;
+    if (globals.version) {
+        env.out << kProgramName << ' ' << KELVAD_VERSION << '\n';
+        return kExitSuccess;
+    }
+    if (i >= tokens.size()) {
+        if (globals.help) {
+            PrintHelp(env.out, table);
+            return kExitSuccess;
+        }
+        return UsageFailure(env, {"no command given"}, "--help");
+    }
+
+    std::size_t wordCount = 0;
+    const CliCommand* command = MatchCommand(table, tokens, i, wordCount);
+    if (!command) {
+        // A group's name alone ("vxm"): list its commands.
+        std::vector<const CliCommand*> group;
+        for (const auto& c : table) {
+            if (Words(c.name).front() == tokens[i]) group.push_back(&c);
+        }
+        if (group.empty()) return UsageFailure(env, {"unknown command \"" + tokens[i] + "\""}, "--help");
+        const bool help = std::find(tokens.begin(), tokens.end(), "--help") != tokens.end() ||
+                          std::find(tokens.begin(), tokens.end(), "-h") != tokens.end() || globals.help;
+        std::ostream& stream = help ? env.out : env.err;
+        if (!help) stream << kProgramName << ": \"" << tokens[i] << "\" needs one of its commands:\n";
+        PrintCommandList(stream, group);
+        return help ? kExitSuccess : kExitUsage;
+    }
+    const std::string commandHint = command->name + " --help";
+
+    bool onlyPositionals = false;
+    for (std::size_t j = i + wordCount; j < tokens.size(); ++j) {
+        if (!onlyPositionals && tokens[j] == "--") {
+            onlyPositionals = true;
+        } else if (!onlyPositionals && IsOptionToken(tokens[j])) {
+            // After a mistaken option its value cannot be told from an argument: stop there.
+            if (!TakeOption(tokens, j, &command->options, globals, args)) break;
+        } else {
+            args.AddPositional(tokens[j]);
+        }
+    }
+    if (globals.help) {
+        PrintCommandHelp(env.out, *command);
+        return kExitSuccess;
+    }
+    if (globals.version) {
+        env.out << kProgramName << ' ' << KELVAD_VERSION << '\n';
+        return kExitSuccess;
+    }
+    const std::size_t count = args.Positionals().size();
+    if (count < command->minPositionals || count > command->maxPositionals) {
+        if (command->maxPositionals == 0) {
+            args.UsageError(command->name + " takes no arguments (\"" + args.Positionals().front() + "\")");
+        } else {
+            args.UsageError(command->name + " takes " +
+                            (command->arguments.empty() ? std::string("other arguments") : command->arguments));
+        }
+    }
+    if (!args.UsageErrors().empty()) return UsageFailure(env, args.UsageErrors(), commandHint);
+
+    if (command->run) {
+        CliOutput output{env.out, env.err};
+        return command->run(args, output);
+    }
+
+    // The link is checked before anything is built, so a mistyped link shows up
+    // in a dry run too; only the send needs one.
+    std::optional<std::string> linkText = globals.link;
+    if (!linkText && env.linkVariable && !env.linkVariable->empty()) linkText = env.linkVariable;
+    std::optional<LinkTarget> link;
+    if (linkText) {
+        auto parsed = ParseLinkTarget(*linkText);
+        if (!parsed) return UsageFailure(env, {parsed.notice().Text()}, "--help");
+        link = std::move(parsed).value();
+    }
+
+    Result<PrinterCommand> bytes = command->build(args);
+    if (!args.UsageErrors().empty()) return UsageFailure(env, args.UsageErrors(), commandHint);
+    if (!bytes) {
+        env.err << kProgramName << ": " << NoticeLine(bytes.notice()) << '\n';
+        return kExitFailure;
+    }
+    if (globals.dryRun) {
+        env.out << ToHex(*bytes) << '\n';
+        return kExitSuccess;
+    }
+    if (!link) {
+        return UsageFailure(
+            env, {"no printer link: give --link LINK or set " + std::string(kLinkVariable) + " (or use --dry-run)"},
+            "--help");
+    }
+    link->state.tcp.diagnostics = globals.verbose;
+    const Outcome outcome = SendOverLink(*link, *bytes, true);
+    if (!outcome.ok) {
+        env.err << kProgramName << ": " << NoticeLine(outcome.notice.value_or(Notice::Error("PO_GSTR_SET_FAIL")))
+                << '\n';
+        return kExitFailure;
+    }
+    if (globals.verbose && outcome.notice) env.err << NoticeLine(*outcome.notice) << '\n';
+    return kExitSuccess;
+}
+
+}  // namespace kelvad::cli

@@ -1,0 +1,32 @@
+#pragma once
+// The command line of kelvad-printer, from arguments to exit status. Kept free
+// of the process (streams and the link variable come in), so tests drive it
+// without starting the tool.
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/command_table.h"
+
+namespace kelvad::cli {
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;  // the link failed, or the printer logic refused a value
+inline constexpr int kExitUsage = 2;    // a mistake in the command line
+
+inline constexpr const char* kProgramName = "kelvad-printer";
+inline constexpr const char* kLinkVariable = "KELVAD_PRINTER_LINK";
+
+struct CliEnvironment {
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+    std::optional<std::string> linkVariable;  // the value of KELVAD_PRINTER_LINK, if set
+};
+
+// `arguments` without the program name.
+int RunCli(const std::vector<std::string>& arguments, const std::vector<CliCommand>& table, CliEnvironment& env);
+
+}  // namespace kelvad::cli

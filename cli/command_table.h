@@ -1,0 +1,54 @@
+#pragma once
+// The commands of kelvad-printer. A command either builds the bytes of one
+// printer command (the framework then prints them for --dry-run or sends them
+// over the link), or runs on its own (listings).
+//
+// Adding a group of commands: write cli/<group>_commands.cpp defining
+// `std::vector<CliCommand> <Group>Commands()`, declare it below and add one
+// line to CommandTable() in command_table.cpp. The parser needs no change.
+
+#include <cstddef>
+#include <functional>
+#include <iosfwd>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "cli/cli_args.h"
+#include "common/bytes.h"
+#include "common/result.h"
+
+namespace kelvad::cli {
+
+struct CliOutput {
+    std::ostream& out;
+    std::ostream& err;
+};
+
+inline constexpr std::size_t kAnyCount = std::numeric_limits<std::size_t>::max();
+
+struct CliCommand {
+    // One word, or a group and a word ("vxm params"): typed as separate arguments.
+    std::string name;
+    std::string summary;    // one line for the command list of --help
+    std::string arguments;  // what follows the name in the usage line: "HEX... | --file PATH"
+    std::string details;    // further paragraphs of the command's --help (may be empty)
+    std::vector<CliOption> options;
+    std::size_t minPositionals = 0;
+    std::size_t maxPositionals = 0;  // kAnyCount for no limit
+
+    // A command that sends: the bytes, or the refusal (exit status 1; the
+    // command line's own mistakes go to args.UsageError, exit status 2).
+    std::function<Result<PrinterCommand>(const CliArgs&)> build;
+    // A command that does not send: returns the exit status.
+    std::function<int(const CliArgs&, CliOutput&)> run;
+};
+
+// Every command, in the order --help lists them.
+std::vector<CliCommand> CommandTable();
+
+// The groups.
+std::vector<CliCommand> RawCommands();    // raw, selftest
+std::vector<CliCommand> PortsCommands();  // ports
+
+}  // namespace kelvad::cli

@@ -1,0 +1,175 @@
+#include "tests/support/loopback_printer.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace kelvad::test {
+
+namespace {
+
+// ReadSlowly: the receive window stays a few kilobytes, and every read is small
+// and followed by a pause, so a fast sender keeps running into a full window.
+constexpr int kSlowReceiveBuffer = 2048;
+constexpr std::size_t kSlowReadSize = 4096;
+constexpr auto kSlowReadPause = std::chrono::microseconds(200);
+
+[[noreturn]] void ThrowErrno(const char* what) {
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
+}  // namespace
+
+LoopbackPrinter::LoopbackPrinter(Behaviour behaviour) : behaviour_(behaviour) {
+    if (pipe2(stopPipe_, O_CLOEXEC) != 0) ThrowErrno("pipe2");
+    listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listenFd_ < 0) ThrowErrno("socket");
+    int on = 1;
+    setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (behaviour_ == Behaviour::ReadSlowly) {
+        // Set before listen(): accepted sockets inherit it and the window is sized from it.
+        int size = kSlowReceiveBuffer;
+        setsockopt(listenFd_, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+    }
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    if (bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) ThrowErrno("bind");
+    if (listen(listenFd_, 16) != 0) ThrowErrno("listen");
+    socklen_t length = sizeof address;
+    if (getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) ThrowErrno("getsockname");
+    port_ = ntohs(address.sin_port);
+    acceptor_ = std::thread([this] { AcceptLoop(); });
+}
+
+LoopbackPrinter::~LoopbackPrinter() {
+    if (stopPipe_[1] >= 0) {
+        char byte = 1;
+        [[maybe_unused]] auto written = write(stopPipe_[1], &byte, 1);
+    }
+    if (acceptor_.joinable()) acceptor_.join();
+    // The acceptor has ended, so nobody adds to servers_ any more.
+    for (auto& server : servers_) server.join();
+    if (listenFd_ >= 0) close(listenFd_);
+    for (int fd : stopPipe_) {
+        if (fd >= 0) close(fd);
+    }
+}
+
+bool LoopbackPrinter::WaitReadable(int fd) const {
+    pollfd fds[2] = {{fd, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+    for (;;) {
+        int n = poll(fds, 2, -1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (fds[1].revents != 0) return false;
+        return true;
+    }
+}
+
+void LoopbackPrinter::AcceptLoop() {
+    for (;;) {
+        if (!WaitReadable(listenFd_)) return;
+        int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) continue;
+        std::size_t index;
+        {
+            std::lock_guard lock(mutex_);
+            connections_.push_back(std::make_unique<Connection>());
+            index = connections_.size() - 1;
+        }
+        servers_.emplace_back([this, fd, index] { Serve(fd, index); });
+        changed_.notify_all();
+    }
+}
+
+void LoopbackPrinter::Serve(int fd, std::size_t index) {
+    const bool slow = behaviour_ == Behaviour::ReadSlowly;
+    std::vector<std::uint8_t> buffer(slow ? kSlowReadSize : 65536);
+    bool stopping = false;
+    for (;;) {
+        if (!WaitReadable(fd)) {
+            stopping = true;
+            break;
+        }
+        ssize_t n = recv(fd, buffer.data(), buffer.size(), 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // the peer shut its side (or reset)
+        {
+            std::lock_guard lock(mutex_);
+            auto& bytes = connections_[index]->bytes;
+            bytes.insert(bytes.end(), buffer.begin(), buffer.begin() + n);
+        }
+        if (slow) std::this_thread::sleep_for(kSlowReadPause);
+    }
+    if (!stopping) {
+        {
+            std::lock_guard lock(mutex_);
+            connections_[index]->ended = true;
+        }
+        changed_.notify_all();
+        if (behaviour_ == Behaviour::ReplyThenClose) {
+            [[maybe_unused]] auto sent = send(fd, kReply.data(), kReply.size(), MSG_NOSIGNAL);
+        } else if (behaviour_ == Behaviour::StaySilent) {
+            pollfd stop{stopPipe_[0], POLLIN, 0};
+            while (poll(&stop, 1, -1) < 0 && errno == EINTR) {
+            }
+        }
+    }
+    close(fd);
+}
+
+std::vector<PrinterCommand> LoopbackPrinter::WaitForConnections(std::size_t count, std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    auto endedCount = [this] {
+        std::size_t n = 0;
+        for (const auto& c : connections_) n += c->ended ? 1 : 0;
+        return n;
+    };
+    changed_.wait_for(lock, timeout, [&] { return endedCount() >= count; });
+    std::vector<PrinterCommand> result;
+    for (const auto& c : connections_) {
+        if (c->ended) result.push_back(c->bytes);
+    }
+    return result;
+}
+
+PrinterCommand LoopbackPrinter::WaitForBytes(std::chrono::milliseconds timeout) {
+    auto connections = WaitForConnections(1, timeout);
+    return connections.empty() ? PrinterCommand{} : connections.front();
+}
+
+std::size_t LoopbackPrinter::ConnectionCount() const {
+    std::lock_guard lock(mutex_);
+    return connections_.size();
+}
+
+RefusingPort::RefusingPort() {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd_ < 0) ThrowErrno("socket");
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        int error = errno;
+        close(fd_);
+        errno = error;
+        ThrowErrno("bind");
+    }
+    port_ = ntohs(address.sin_port);
+}
+
+RefusingPort::~RefusingPort() {
+    close(fd_);
+}
+
+}  // namespace kelvad::test
