@@ -188,7 +188,11 @@ const FallbackText kCallerFallbacks[] = {
 
 }  // namespace
 
-std::span<const FallbackText> AddedTextTable() { return kAddedTexts; }
-std::span<const FallbackText> CallerFallbackTexts() { return kCallerFallbacks; }
+std::span<const FallbackText> AddedTextTable() {
+    return kAddedTexts;
+}
+std::span<const FallbackText> CallerFallbackTexts() {
+    return kCallerFallbacks;
+}
 
 }  // namespace kelvad

@@ -1,7 +1,6 @@
 #include "l10n/message_catalog.h"
 
 #include <libintl.h>
-#include <unistd.h>
 
 #include <clocale>
 #include <cstring>
@@ -12,22 +11,29 @@ namespace kelvad {
 std::string DefaultCatalogDirectory() {
     std::error_code error;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return "Lang";  // relative, as the original falls back to "Lang\"
+    // Without the executable's path the best guess is the working directory.
+    if (error) return "Lang";
     return (exe.parent_path() / "Lang").string();
 }
 
-void BindMessageCatalog() { BindMessageCatalog(DefaultCatalogDirectory()); }
+void BindMessageCatalog() {
+    BindMessageCatalog(DefaultCatalogDirectory());
+}
 
 void BindMessageCatalog(const std::string& baseDirectory) {
     std::setlocale(LC_ALL, "");
-    // gettext ignores LANGUAGE while the message locale is "C"; a user who sets
-    // only LANGUAGE=de still means German, so fall back to the UTF-8 C locale.
+    // gettext ignores LANGUAGE while the message locale is plain "C" (also when
+    // LANG names a locale that is not installed, so setlocale fails). A user
+    // who sets LANGUAGE=de still means German, and the program's texts are
+    // UTF-8 anyway, so messages use the UTF-8 C locale then.
     const char* messages = std::setlocale(LC_MESSAGES, nullptr);
     if (messages && (std::strcmp(messages, "C") == 0 || std::strcmp(messages, "POSIX") == 0)) {
         std::setlocale(LC_MESSAGES, "C.UTF-8");
     }
     bindtextdomain(kTextDomain, baseDirectory.c_str());
     textdomain(kTextDomain);
+    // Translations come back as UTF-8 whatever the locale's own code set, and
+    // are passed on as they are: no conversion, no length limit.
     bind_textdomain_codeset(kTextDomain, "UTF-8");
 }
 
@@ -39,9 +45,12 @@ static const FallbackText* FindIn(std::span<const FallbackText> table, std::stri
 }
 
 std::string LoadText(std::string_view id, std::string current) {
-    const std::string key(id);
-    const char* translated = dgettext(kTextDomain, key.c_str());
-    if (translated && key != translated) return translated;
+    // The empty msgid is the catalog's header, never a text to show.
+    if (!id.empty()) {
+        const std::string key(id);
+        const char* translated = dgettext(kTextDomain, key.c_str());
+        if (translated && key != translated) return translated;
+    }
     if (const auto* entry = FindIn(FallbackTextTable, id)) return std::string(entry->text);
     if (const auto* entry = FindIn(AddedTextTable(), id)) return std::string(entry->text);
     return current;

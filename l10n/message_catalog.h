@@ -28,7 +28,8 @@ std::span<const FallbackText> AddedTextTable();
 std::span<const FallbackText> CallerFallbackTexts();
 
 // Binds the domain to the folder "Lang" beside the running executable
-// (/proc/self/exe), taking the language from the environment as gettext does.
+// (/proc/self/exe), taking the language from the environment as gettext does
+// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG); LANGUAGE counts under the C locale too.
 void BindMessageCatalog();
 // The same with an explicit catalog base folder (tests, tools).
 void BindMessageCatalog(const std::string& baseDirectory);
