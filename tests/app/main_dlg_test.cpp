@@ -23,6 +23,8 @@
 #include "common/message_box_ui.h"
 #include "l10n/message_catalog.h"
 #include "link/ethernet_dlg.h"
+#include "tests/l10n/catalog_environment.h"
+#include "tests/support/loopback_printer.h"
 #include "tests/support/window_shots_ui.h"
 
 using namespace kelvad;
@@ -515,6 +517,85 @@ private slots:
         QCOMPARE(finished.size(), 0);
         QCOMPARE(MessageBox::Shown().size(), size_t{1});
         QCOMPARE(MessageBox::Shown()[0].text, QString("The port no configuration"));
+    }
+
+    void commandReachesALoopbackPrinter() {
+        test::LoopbackPrinter printer;
+        FakeMachine machine;
+        auto window = OpenWindow(machine);
+        window->State().tcp.port = printer.Port();
+        window->State().tcp.receiveTimeoutMs = 500;
+        SelectPort(window.get(), "Ethernet");
+        {
+            ModalWatch dialog([](QWidget* modal) {
+                TypeAddress(modal, "127.0.0.1");
+                Click(modal, CEthernettDlg::kOkButton);
+            });
+            Click(window.get(), CMainDlg::kConfigPortButton);
+            QVERIFY(dialog.Ran());
+        }
+
+        // The Base page's code-page command, sent as a page does: through the
+        // sender the Set Printer dialog was given.
+        const PrinterCommand command{0x1F, 0x73, 0x02, 0x00, 0x1F, 0x72, 0x00, 0x00, 0x00,
+                                     0x1F, 0x74, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+        bool sent = false;
+        ModalWatch dialog([&](QWidget* modal) {
+            sent = window->Sender().Send(command, true);
+            modal->close();
+        });
+        Click(window.get(), CMainDlg::kSetPrinterButton);
+        QVERIFY(dialog.Ran());
+        QVERIFY(sent);
+        QCOMPARE(window->State().link.kind, LinkKind::Ethernet);
+        QCOMPARE(printer.WaitForBytes(), command);
+        QCOMPARE(MessageBox::Shown().size(), size_t{1});
+        QCOMPARE(MessageBox::Shown()[0].caption, QString("SUCCESS"));
+        QCOMPARE(MessageBox::Shown()[0].text, QString("Set success"));
+        QCOMPARE(MessageBox::Shown()[0].owner, static_cast<QWidget*>(window.get()));
+    }
+
+    void refusedConnectionIsReportedWithItsReason() {
+        test::RefusingPort port;
+        FakeMachine machine;
+        auto window = OpenWindow(machine);
+        window->State().printerIpAddress = "127.0.0.1";
+        window->State().tcp.port = port.Port();
+        window->CaptureLinkSelection();
+        QCOMPARE(window->State().link.kind, LinkKind::Ethernet);
+
+        QVERIFY(!window->Sender().Send(PrinterCommand{0x12, 0x54}, true));
+        QCOMPARE(MessageBox::Shown().size(), size_t{1});
+        QCOMPARE(MessageBox::Shown()[0].caption, QString("ERROR"));
+        QCOMPARE(MessageBox::Shown()[0].text, QString("Set fail"));
+        QVERIFY2(MessageBox::Shown()[0].detail.contains("refused", Qt::CaseInsensitive),
+                 qPrintable(MessageBox::Shown()[0].detail));
+        QCOMPARE(MessageBox::Shown()[0].owner, static_cast<QWidget*>(window.get()));
+    }
+
+    void germanCatalogTranslatesTheWindow() {
+        const QString catalog = QStringLiteral(KELVAD_BIN_DIR "/Lang/de/LC_MESSAGES/PrinterConfig.mo");
+        QVERIFY2(QFile::exists(catalog), qPrintable(catalog));
+        {
+            test::LocaleEnvironment environment;
+            environment.BindUnder({{"LANGUAGE", "de"}, {"LC_ALL", "C.UTF-8"}});
+            FakeMachine machine;
+            auto window = OpenWindow(machine);
+            QCOMPARE(window->windowTitle(), QString::fromStdString(LoadText("PO_GSTR_KELVAD_MAIN_DLG_CAPTION")) +
+                                                " v1.1");
+            QCOMPARE(Control<QGroupBox>(window.get(), CMainDlg::kMainGroup)->title(),
+                     QString("Verbindung zum Drucker"));
+            QCOMPARE(Control<QRadioButton>(window.get(), CMainDlg::kPortRadio)->text(), QString("Anschluss:"));
+            QCOMPARE(Control<QComboBox>(window.get(), CMainDlg::kPortList)->accessibleName(), QString("Anschluss:"));
+            QCOMPARE(Control<QRadioButton>(window.get(), CMainDlg::kUsbRadio)->text(), QString("USB"));
+            QVERIFY(test::SaveWindowShot(window.get(), "main-window-de"));
+        }
+        ++_nl_msg_cat_cntr;
+        BindMessageCatalog(catalogs_.path().toStdString());
+        FakeMachine machine;
+        auto window = OpenWindow(machine);
+        QCOMPARE(window->windowTitle(), QString("KelvadPrinterTool v1.1"));
+        QCOMPARE(Control<QRadioButton>(window.get(), CMainDlg::kPortRadio)->text(), QString("Port:"));
     }
 
 private:
