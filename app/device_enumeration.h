@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "link/cups_timeouts.h"
+
 namespace kelvad {
 
 // Serial and parallel port device paths that udev knows (/dev/ttyUSB0, /dev/lp0...).
@@ -15,9 +17,11 @@ std::vector<std::string> ListPorts();
 // IsParallelPortName accept, plus "Ethernet", sorted.
 std::vector<std::string> PortListEntries(const std::vector<std::string>& ports);
 
-// CUPS queue names; empty when there is no server or no queue. May block while
-// the server is slow: the windows call it off the UI thread.
+// The CUPS scheduler's queue names; empty when there is no server or no queue.
+// Blocks while the server is slow (by default up to 3 s to connect and 10 s
+// for the answer): the windows call it off the UI thread.
 std::vector<std::string> ListPrintQueues();
+std::vector<std::string> ListPrintQueues(const CupsTimeouts& timeouts);
 
 // The supported USB printer: vendor 0fe6, product 811e (any case).
 inline constexpr const char* kPrinterVendorId = "0fe6";

@@ -1,10 +1,91 @@
 #include "link/print_queue.h"
 
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "link/cups_connection.h"
+
 namespace kelvad {
 
-// Placeholder until this transport lands: fails through the normal path.
-Outcome WritePrintQueue(const std::string&, ByteView, bool) {
-    return Outcome::Failure(Notice::Literal("This link is not available yet"));
+namespace {
+
+constexpr const char* kJobTitle = "Raw String";
+
+// The scheduler refuses these characters in queue names; refusing them here
+// keeps a name from reaching into another part of the request URI.
+bool IsPlausibleQueueName(std::string_view name) {
+    if (name.empty() || name.size() > 127) return false;
+    for (unsigned char c : name) {
+        if (c <= ' ' || c == 0x7F || std::strchr("/\\?#'\"", c)) return false;
+    }
+    return true;
+}
+
+// Asked before the job is created so that a queue that does not exist (or a
+// server that refuses us) fails as the opening of the printer.
+bool QueueExists(http_t* http, const std::string& name) {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                     name.c_str());
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    bool exists = response && cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+    ippDelete(response);
+    return exists;
+}
+
+Outcome Fail(const char* id, std::string detail) {
+    return Outcome::Failure(Notice::Error(id, std::move(detail)));
+}
+
+}  // namespace
+
+Outcome WritePrintQueue(const std::string& queueName, ByteView bytes, bool notify) {
+    return WritePrintQueue(queueName, bytes, notify, CupsTimeouts{});
+}
+
+// `notify` is accepted for the common transport signature: this link reports
+// failures only, never a success box.
+Outcome WritePrintQueue(const std::string& queueName, ByteView bytes, bool, const CupsTimeouts& timeouts) {
+    if (!IsPlausibleQueueName(queueName)) return Fail("PO_GSTR_OPEN_PRINTER_FAIL", {});
+    // A connection per send: nothing stays open between two commands.
+    auto scheduler = std::make_unique<CupsConnection>(timeouts);
+    if (!scheduler->ok() || !QueueExists(scheduler->get(), queueName))
+        return Fail("PO_GSTR_OPEN_PRINTER_FAIL", scheduler->FailureText());
+
+    // Creating the job starts the document: a queue that is there but refuses
+    // jobs (or the raw format) fails at this step, not at the opening.
+    const char* name = queueName.c_str();
+    http_t* http = scheduler->get();
+    int job = cupsCreateJob(http, name, kJobTitle, 0, nullptr);
+    if (job == 0) return Fail("PO_GSTR_START_DOC_FAIL", scheduler->FailureText());
+
+    // A job that failed half-way must not stay in the queue half-filled. The
+    // failed connection may be mid-request, so the cancel goes on a new one.
+    auto failJob = [&](const char* id) {
+        std::string detail = scheduler->FailureText();
+        scheduler.reset();
+        CupsConnection canceller(timeouts);
+        if (canceller.ok()) cupsCancelJob2(canceller.get(), name, job, 0);
+        return Fail(id, std::move(detail));
+    };
+    // The format tells the scheduler to pass the bytes through untouched.
+    if (cupsStartDocument(http, name, job, kJobTitle, CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE)
+        return failJob("PO_GSTR_START_DOC_FAIL");
+    std::size_t written = 0;
+    if (!bytes.empty()) {
+        if (cupsWriteRequestData(http, reinterpret_cast<const char*>(bytes.data()), bytes.size()) !=
+            HTTP_STATUS_CONTINUE)
+            return failJob("PO_GSTR_WRITE_PRINTER_FAIL");
+        written = bytes.size();
+    }
+    if (cupsFinishDocument(http, name) > IPP_STATUS_OK_CONFLICTING) return failJob("PO_GSTR_END_DOC_FAIL");
+    if (written != bytes.size()) return Fail("PO_GSTR_WRITE_PRINTER_LESS", {});
+    return Outcome::Success();
 }
 
 }  // namespace kelvad

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "common/bytes.h"
+#include "link/usb_device.h"
+#include "tests/support/prerequisite.h"
+#include "tests/support/umockdev_machine.h"
+
+namespace kelvad {
+namespace {
+
+using test::EmulatedMachine;
+using test::EmulatedUsbPrinter;
+
+// Reads what reached the emulated device until `size` bytes have come or the
+// device has been quiet for `quietMs`.
+PrinterCommand Receive(int fd, std::size_t size, int quietMs = 2000) {
+    PrinterCommand received;
+    std::uint8_t buffer[65536];
+    while (received.size() < size) {
+        pollfd entry{fd, POLLIN, 0};
+        if (::poll(&entry, 1, quietMs) != 1) break;
+        ssize_t n = ::read(fd, buffer, sizeof(buffer));
+        if (n <= 0) break;
+        received.insert(received.end(), buffer, buffer + n);
+    }
+    return received;
+}
+
+class UsbDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KELVAD_REQUIRE(test::InEmulatedMachine(), "must run under umockdev-wrapper");
+        printer_ = machine_.PlugUsbPrinter("1-1", 0, "0fe6", "811e");
+        ASSERT_EQ(printer_.devnode, "/dev/usb/lp0");
+        device_ = machine_.MasterFd(printer_.devnode);
+        ASSERT_GE(device_, 0);
+    }
+
+    EmulatedMachine machine_;
+    EmulatedUsbPrinter printer_;
+    int device_ = -1;  // the printer's side of the node
+};
+
+TEST_F(UsbDeviceTest, TheBytesArriveUnchangedAndSuccessShowsNothing) {
+    // Line ends, NUL and 0xFF pass through as they are.
+    const PrinterCommand command{0x1F, 0x73, 0x02, 0x00, 0x0A, 0x0D, 0xFF, 0x1B, 0x40};
+    Outcome outcome = WriteUsbDevice(printer_.devnode, command, true);
+    EXPECT_TRUE(outcome.ok);
+    EXPECT_FALSE(outcome.notice) << "no success box on this link, whatever notify says";
+    EXPECT_EQ(ToHex(Receive(device_, command.size())), "1F 73 02 00 0A 0D FF 1B 40");
+}
+
+TEST_F(UsbDeviceTest, ALargeDownloadIsWrittenToTheLastByte) {
+    // Far more than the device takes in one write: the send goes on with the
+    // rest after every partial write.
+    PrinterCommand image(512 * 1024);
+    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+    PrinterCommand received;
+    std::thread printer([&] { received = Receive(device_, image.size()); });
+    Outcome outcome = WriteUsbDevice(printer_.devnode, image, false);
+    printer.join();
+    EXPECT_TRUE(outcome.ok);
+    EXPECT_FALSE(outcome.notice);
+    EXPECT_EQ(received.size(), image.size());
+    EXPECT_TRUE(received == image) << "the bytes arrive in order, none lost or repeated";
+}
+
+TEST_F(UsbDeviceTest, APrinterThatStopsTakingDataEndsInAShortWrite) {
+    // Nobody reads the device, so it fills up and stops taking bytes.
+    PrinterCommand image(4 * 1024 * 1024, 0x55);
+    Outcome outcome = WriteUsbDevice(printer_.devnode, image, true, UsbWriteLimits{100});
+    EXPECT_FALSE(outcome.ok);
+    ASSERT_TRUE(outcome.notice);
+    EXPECT_EQ(outcome.notice->messageId, "PO_GSTR_WRITE_USB_LESS");
+    EXPECT_EQ(outcome.notice->Text(), "Raw data send to usb printer is less than request");
+    EXPECT_EQ(outcome.notice->caption, Caption::Error);
+}
+
+TEST_F(UsbDeviceTest, AnUnpluggedPrinterCannotBeOpened) {
+    machine_.Unplug(printer_);
+    Outcome outcome = WriteUsbDevice(printer_.devnode, PrinterCommand{0x1B, 0x40}, true);
+    EXPECT_FALSE(outcome.ok);
+    ASSERT_TRUE(outcome.notice);
+    EXPECT_EQ(outcome.notice->messageId, "PO_GSTR_OPEN_USB_FAIL");
+    EXPECT_EQ(outcome.notice->Text(), "Open usb printer fail");
+    EXPECT_EQ(outcome.notice->detail, "No such file or directory");
+}
+
+// /dev/full refuses every write as a printer out of paper may.
+TEST(UsbDeviceWrite, ADeviceThatRefusesTheBytesFailsTheWrite) {
+    Outcome outcome = WriteUsbDevice("/dev/full", PrinterCommand{0x1B, 0x40}, true);
+    EXPECT_FALSE(outcome.ok);
+    ASSERT_TRUE(outcome.notice);
+    EXPECT_EQ(outcome.notice->Text(), "Write usb printer fail");
+    EXPECT_EQ(outcome.notice->detail, "No space left on device");
+}
+
+}  // namespace
+}  // namespace kelvad
