@@ -1,9 +1,53 @@
 #include "link/port_config_dlg.h"
 
+#include "common/message_box_ui.h"
+#include "link/lpt_config_dlg.h"
+#include "link/machine_settings.h"
+#include "link/serial_config_dlg.h"
+#include "link/serial_line.h"
+
 namespace kelvad {
 
-// Placeholders until the port configuration dialogs land.
-bool ConfigureSerialPort(QWidget*, const QString&, LinkState&) { return false; }
-bool ConfigureParallelPort(QWidget*, const QString&) { return false; }
+bool ConfigureSerialPort(QWidget* mainWindow, const QString& portText, LinkState& state) {
+    const std::string device = PortDeviceName(portText.toStdString());
+    auto line = SerialLine::Open(device);
+    if (!line) {
+        MessageBox::Show(mainWindow, line.notice());
+        return false;
+    }
+    SerialPortConfig start;
+    if (state.serialPortConfig) {
+        start = *state.serialPortConfig;
+    } else {
+        auto current = line->ReadConfig();
+        if (!current) {
+            MessageBox::Show(mainWindow, current.notice());
+            return false;
+        }
+        start = *current;
+    }
+
+    CSerialConfigDlg dialog(mainWindow, QString::fromStdString(device), start);
+    // Cancel keeps the starting settings, which are applied and stored all the same.
+    const SerialPortConfig chosen = dialog.exec() == QDialog::Accepted ? dialog.Config() : start;
+
+    if (Outcome applied = line.value().Apply(chosen); !applied.ok) {
+        MessageBox::Show(mainWindow, *applied.notice);
+        return false;
+    }
+    state.serialPortConfig = chosen;
+    return true;
+}
+
+bool ConfigureParallelPort(QWidget* mainWindow, const QString&) {
+    std::string stored;
+    if (!ReadMachineString(kTransmissionRetryTimeout, stored)) {
+        MessageBox::Show(mainWindow, Notice::Literal("Can't configure port"));
+        return false;
+    }
+    CLptConfigDlg dialog(mainWindow, QString::fromStdString(LeadingDecimal(stored)));
+    dialog.exec();
+    return true;
+}
 
 }  // namespace kelvad

@@ -1,10 +1,37 @@
 #include "link/serial_port.h"
 
+#include "link/serial_line.h"
+
 namespace kelvad {
 
-// Placeholder until this transport lands: fails through the normal path.
-Outcome WriteSerialPort(const std::string&, const std::optional<SerialPortConfig>&, ByteView, bool) {
-    return Outcome::Failure(Notice::Literal("This link is not available yet"));
+std::chrono::milliseconds SerialWriteTimeout(const SerialPortConfig& config, std::size_t byteCount,
+                                             std::chrono::milliseconds margin) {
+    const std::uint64_t bitsPerByte = 1 + static_cast<std::uint64_t>(config.dataBits) +
+                                      (config.parity == Parity::None ? 0 : 1) +
+                                      (config.stopBits == StopBits::Two ? 2 : 1);
+    const std::uint64_t baud = config.baudRate > 0 ? config.baudRate : 1;
+    const std::uint64_t lineMs = (byteCount * bitsPerByte * 1000 + baud - 1) / baud;
+    return std::chrono::milliseconds(static_cast<std::chrono::milliseconds::rep>(lineMs)) + margin;
+}
+
+Outcome WriteSerialPort(const std::string& portName, const std::optional<SerialPortConfig>& config, ByteView bytes,
+                        bool notify) {
+    return WriteSerialPort(portName, config, bytes, notify, kSerialWriteMargin);
+}
+
+Outcome WriteSerialPort(const std::string& portName, const std::optional<SerialPortConfig>& config, ByteView bytes,
+                        bool notify, std::chrono::milliseconds margin) {
+    auto line = SerialLine::Open(PortDeviceName(portName));
+    if (!line) return Outcome::Failure(line.notice());
+    if (!config) return Outcome::Failure(Notice::Error("PO_GSTR_SET_COM_NEED_CONFIG"));
+    if (Outcome applied = line.value().Apply(*config); !applied.ok) return applied;
+
+    const auto deadline = std::chrono::steady_clock::now() + SerialWriteTimeout(*config, bytes.size(), margin);
+    WriteReport report = line.value().WriteAndDrain(bytes, deadline);
+    if (!report.Complete(bytes.size())) {
+        return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", WriteFailureDetail(report, bytes.size())));
+    }
+    return notify ? Outcome::Success(Notice::SetSuccess()) : Outcome::Success();
 }
 
 }  // namespace kelvad

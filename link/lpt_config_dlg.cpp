@@ -1,0 +1,78 @@
+#include "link/lpt_config_dlg.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "common/controls_ui.h"
+#include "common/message_box_ui.h"
+#include "l10n/message_catalog.h"
+#include "link/machine_settings.h"
+
+namespace kelvad {
+namespace {
+
+QString Text(const char* id) {
+    return QString::fromStdString(LoadText(id));
+}
+
+}  // namespace
+
+CLptConfigDlg::CLptConfigDlg(QWidget* owner, const QString& timeout) : QDialog(owner) {
+    setWindowTitle(Text("PO_GSTR_CONFIG_LPT"));
+
+    auto* group = new QGroupBox(Text("PO_GSTR_TIMEOUT"), this);
+    SetControlId(group, kTimeoutGroup, QStringLiteral("timeoutGroup"), group->title());
+    auto* label = new QLabel(Text("PO_GSTR_RETRY"), group);
+    SetControlId(label, kRetryLabel, QStringLiteral("retryLabel"), label->text());
+    timeout_ = new QLineEdit(group);
+    SetControlId(timeout_, kTimeoutField, QStringLiteral("timeoutField"), label->text());
+    // Six digits are 11 days and more, far beyond any printer's retry.
+    timeout_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), timeout_));
+    timeout_->setText(timeout);
+    label->setBuddy(timeout_);
+
+    auto* row = new QHBoxLayout(group);
+    row->addWidget(label);
+    row->addWidget(timeout_);
+
+    auto* ok = new QPushButton(Text("PO_GSTR_LPT_OK"), this);
+    SetControlId(ok, kOkButton, QStringLiteral("okButton"), ok->text());
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(Text("PO_GSTR_LPT_CANCEL"), this);
+    SetControlId(cancel, kCancelButton, QStringLiteral("cancelButton"), cancel->text());
+    connect(ok, &QPushButton::clicked, this, &CLptConfigDlg::StoreAndClose);
+    connect(cancel, &QPushButton::clicked, this, &CLptConfigDlg::reject);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(group, 1);
+    layout->addLayout(buttons);
+}
+
+void CLptConfigDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    raise();
+    activateWindow();
+}
+
+void CLptConfigDlg::StoreAndClose() {
+    if (!WriteMachineString(kTransmissionRetryTimeout, timeout_->text().toStdString())) {
+        MessageBox::Show(this, Notice::Error("PO_GSTR_CONFIG_PORT_ERROR"));
+    }
+    done(kStoredResult);
+}
+
+void CLptConfigDlg::reject() {
+    done(kCancelledResult);
+}
+
+}  // namespace kelvad
