@@ -457,6 +457,36 @@ private slots:
         QCOMPARE(MessageBox::Shown()[0].text, QString("You need Configure ip first"));
     }
 
+    void configPortHandsSerialAndParallelEntriesToTheirConfiguration() {
+        QTemporaryDir machineFolder;
+        qputenv("KELVAD_MACHINE_CONFIG", machineFolder.filePath("machine.conf").toLocal8Bit());
+        FakeMachine machine;
+        machine.ports = {"Ethernet", "/dev/ttyUSB97", "/dev/lp0"};
+        auto window = OpenWindow(machine);
+
+        // A serial port that is not there: the serial configuration tried to open it.
+        SelectPort(window.get(), "/dev/ttyUSB97");
+        {
+            ModalWatch dialog([](QWidget* modal) { modal->close(); });
+            Click(window.get(), CMainDlg::kConfigPortButton);
+            QVERIFY(!dialog.Ran());
+        }
+        QCOMPARE(MessageBox::Shown().size(), size_t{1});
+        QCOMPARE(MessageBox::Shown()[0].text, QString("Open com fail"));
+        QCOMPARE(MessageBox::Shown()[0].owner, static_cast<QWidget*>(window.get()));
+        QVERIFY(!window->State().serialPortConfig);
+
+        // A parallel port: the "Configure LPT Port" dialog.
+        MessageBox::ClearShown();
+        SelectPort(window.get(), "/dev/lp0");
+        ModalWatch dialog([](QWidget* modal) { modal->close(); });
+        Click(window.get(), CMainDlg::kConfigPortButton);
+        qunsetenv("KELVAD_MACHINE_CONFIG");
+        QVERIFY(dialog.Ran());
+        QCOMPARE(dialog.ClassName(), QString("kelvad::CLptConfigDlg"));
+        QVERIFY(MessageBox::Shown().empty());
+    }
+
     void configPortRefusesAnEntryItCannotConfigure() {
         FakeMachine machine;
         machine.ports = {"Ethernet", "FILE:"};
@@ -581,8 +611,8 @@ private slots:
             environment.BindUnder({{"LANGUAGE", "de"}, {"LC_ALL", "C.UTF-8"}});
             FakeMachine machine;
             auto window = OpenWindow(machine);
-            QCOMPARE(window->windowTitle(), QString::fromStdString(LoadText("PO_GSTR_KELVAD_MAIN_DLG_CAPTION")) +
-                                                " v1.1");
+            QCOMPARE(window->windowTitle(),
+                     QString::fromStdString(LoadText("PO_GSTR_KELVAD_MAIN_DLG_CAPTION")) + " v1.1");
             QCOMPARE(Control<QGroupBox>(window.get(), CMainDlg::kMainGroup)->title(),
                      QString("Verbindung zum Drucker"));
             QCOMPARE(Control<QRadioButton>(window.get(), CMainDlg::kPortRadio)->text(), QString("Anschluss:"));
