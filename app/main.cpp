@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
     kelvad::BindMessageCatalog();
 
     kelvad::CMainDlg window;
+    QApplication::setWindowIcon(window.windowIcon());  // the program's other windows too
     window.State().tcp.diagnostics = verbose;
     QObject::connect(&window, &QDialog::finished, &app, [](int code) { QCoreApplication::exit(code); });
     window.show();

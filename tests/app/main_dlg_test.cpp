@@ -280,6 +280,19 @@ private slots:
         QVERIFY(!Control<QRadioButton>(window.get(), CMainDlg::kPortRadio)->isChecked());
         Click(window.get(), CMainDlg::kPortRadio);
         ExpectEnabled(window.get(), {true, true, true, false});
+
+        // Arrow keys move between the choices as clicks do.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto* portRadio = Control<QRadioButton>(window.get(), CMainDlg::kPortRadio);
+        portRadio->setFocus();
+        QTest::keyClick(portRadio, Qt::Key_Down);
+        QVERIFY(Control<QRadioButton>(window.get(), CMainDlg::kDriverRadio)->isChecked());
+        ExpectEnabled(window.get(), {true, false, false, true});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QVERIFY(Control<QRadioButton>(window.get(), CMainDlg::kUsbRadio)->isChecked());
+        ExpectEnabled(window.get(), {true, false, false, false});
     }
 
     void usbChoiceFollowsPlugging() {
