@@ -89,8 +89,10 @@ CMainDlg::CMainDlg(MainWindowSources sources, QWidget* parent) : QDialog(parent)
     queueList_->setEnabled(false);
     FillPortList();
     StartQueueListing();
-    UpdateUsbChoice();
+    // Watching starts before the first search, so a printer plugged in
+    // between the two is not missed.
     WatchDeviceChanges();
+    UpdateUsbChoice();
     SetTexts();
 
     // Centre on the screen the window will appear on.
