@@ -1,8 +1,353 @@
 #include "app/main_dlg.h"
 
-namespace kelvad {
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
-// Placeholder until the main window lands.
-CMainDlg::CMainDlg(QWidget* parent) : QDialog(parent) {}
+#include "app/device_enumeration.h"
+#include "app/list_order.h"
+#include "common/controls_ui.h"
+#include "common/message_box_ui.h"
+#include "download/download_dlg.h"
+#include "l10n/message_catalog.h"
+#include "link/ethernet_dlg.h"
+#include "link/port_config_dlg.h"
+#include "settings/printer_set_dlg.h"
+
+namespace kelvad {
+namespace {
+
+constexpr const char* kCaptionVersion = " v1.1";
+
+class SystemDeviceEvents : public DeviceEvents {
+public:
+    int Fd() const override { return monitor_.Fd(); }
+    bool TakeEvents() override { return monitor_.TakeEvents(); }
+
+private:
+    DeviceMonitor monitor_;
+};
+
+QString Text(const char* id) {
+    return QString::fromStdString(LoadText(id));
+}
+
+// The program's icon at the sizes the window manager asks for; the images
+// are compiled into the program (absent in tests, which then show none).
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QString file = QStringLiteral(":/icons/kelvad-printer-tool-%1.png").arg(size);
+        if (QFile::exists(file)) icon.addFile(file, QSize(size, size));
+    }
+    return icon;
+}
+
+// Modal dialogs are owned by whichever window is active when they open (a
+// box may be up over the main window), the main window when none is.
+QWidget* ActiveOwner(QWidget* fallback) {
+    QWidget* active = QApplication::activeWindow();
+    return active ? active : fallback;
+}
+
+}  // namespace
+
+MainWindowSources MainWindowSources::System() {
+    MainWindowSources sources;
+    sources.portEntries = [] { return PortListEntries(ListPorts()); };
+    sources.printQueues = [] { return ListPrintQueues(); };
+    sources.findUsbPrinter = [] { return FindUsbPrinter(); };
+    sources.deviceEvents = []() -> std::unique_ptr<DeviceEvents> { return std::make_unique<SystemDeviceEvents>(); };
+    return sources;
+}
+
+CMainDlg::CMainDlg(QWidget* parent) : CMainDlg(MainWindowSources::System(), parent) {}
+
+CMainDlg::CMainDlg(MainWindowSources sources, QWidget* parent) : QDialog(parent), sources_(std::move(sources)) {
+    // A main window, not a transient dialog: it has a taskbar entry and a
+    // minimise box, but no maximise box, as its size is fixed.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowIcon(ProgramIcon());
+    setWindowTitle(QStringLiteral("KelvadPrinterTool") + QLatin1String(kCaptionVersion));
+
+    BuildControls();
+    portRadio_->setChecked(true);
+    queueList_->setEnabled(false);
+    FillPortList();
+    StartQueueListing();
+    // Watching starts before the first search, so a printer plugged in
+    // between the two is not missed.
+    WatchDeviceChanges();
+    UpdateUsbChoice();
+    SetTexts();
+
+    // Centre on the screen the window will appear on.
+    adjustSize();
+    if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+}
+
+CMainDlg::~CMainDlg() {
+    // A queue listing still under way finishes on its own; its result is dropped.
+    queueWatcher_.disconnect(this);
+    // The notifier goes before the monitor whose descriptor it watches.
+    delete deviceNotifier_;
+}
+
+void CMainDlg::BuildControls() {
+    group_ = new QGroupBox(this);
+    usbRadio_ = new QRadioButton(QStringLiteral("USB"), group_);
+    portRadio_ = new QRadioButton(group_);
+    portList_ = new QComboBox(group_);
+    configPortButton_ = new QPushButton(group_);
+    driverRadio_ = new QRadioButton(group_);
+    queueList_ = new QComboBox(group_);
+    setPrinterButton_ = new QPushButton(this);
+    downloadButton_ = new QPushButton(this);
+
+    SetControlId(group_, kMainGroup, QStringLiteral("mainGroup"));
+    SetControlId(usbRadio_, kUsbRadio, QStringLiteral("usbRadio"), QStringLiteral("USB"));
+    SetControlId(portRadio_, kPortRadio, QStringLiteral("portRadio"));
+    SetControlId(portList_, kPortList, QStringLiteral("portList"));
+    SetControlId(configPortButton_, kConfigPortButton, QStringLiteral("configPortButton"));
+    SetControlId(driverRadio_, kDriverRadio, QStringLiteral("driverRadio"));
+    SetControlId(queueList_, kQueueList, QStringLiteral("queueList"));
+    SetControlId(setPrinterButton_, kSetPrinterButton, QStringLiteral("setPrinterButton"));
+    SetControlId(downloadButton_, kDownloadButton, QStringLiteral("downloadButton"));
+
+    auto* radios = new QButtonGroup(this);
+    radios->setExclusive(true);
+    radios->addButton(usbRadio_);
+    radios->addButton(portRadio_);
+    radios->addButton(driverRadio_);
+
+    // No button is the default one: Enter on a radio button or a list is the
+    // window's OK command, while a focused button still takes Enter (see
+    // keyPressEvent).
+    for (QPushButton* button : {configPortButton_, setPrinterButton_, downloadButton_}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+
+    // The lists keep one width whatever arrives later (the queue list fills
+    // after the window is up); their pop-ups widen to show long names.
+    for (QComboBox* list : {portList_, queueList_}) {
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        list->setMinimumContentsLength(22);
+        list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    configPortButton_->setMinimumWidth(120);
+    for (QPushButton* button : {setPrinterButton_, downloadButton_}) {
+        button->setMinimumSize(150, 34);
+    }
+
+    auto* grid = new QGridLayout(group_);
+    grid->setContentsMargins(32, 18, 26, 18);
+    grid->setHorizontalSpacing(24);
+    grid->setVerticalSpacing(10);
+    // Radio buttons keep their own size, so the whole button is where it reacts.
+    grid->addWidget(usbRadio_, 0, 0, Qt::AlignLeft);
+    grid->setRowMinimumHeight(1, 12);  // the form sets the USB choice apart from the two lists
+    grid->addWidget(portRadio_, 2, 0, Qt::AlignLeft);
+    grid->addWidget(portList_, 2, 1);
+    grid->addWidget(configPortButton_, 3, 1, Qt::AlignRight);
+    grid->addWidget(driverRadio_, 4, 0, Qt::AlignLeft);
+    grid->addWidget(queueList_, 4, 1);
+    grid->setColumnStretch(1, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(setPrinterButton_);
+    buttons->addSpacing(24);
+    buttons->addWidget(downloadButton_);
+    buttons->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(26, 20, 26, 18);
+    layout->setSpacing(18);
+    layout->addWidget(group_);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);  // the window is not resizable
+
+    connect(portRadio_, &QRadioButton::clicked, this, &CMainDlg::OnPortRadioClicked);
+    connect(driverRadio_, &QRadioButton::clicked, this, &CMainDlg::OnDriverRadioClicked);
+    connect(usbRadio_, &QRadioButton::clicked, this, &CMainDlg::OnUsbRadioClicked);
+    connect(configPortButton_, &QPushButton::clicked, this, &CMainDlg::OnConfigPortClicked);
+    connect(setPrinterButton_, &QPushButton::clicked, this, &CMainDlg::OnSetPrinterClicked);
+    connect(downloadButton_, &QPushButton::clicked, this, &CMainDlg::OnDownloadClicked);
+}
+
+void CMainDlg::SetTexts() {
+    group_->setTitle(Text("PO_IDC_STATIC_MAIN_GROUP"));
+    portRadio_->setText(Text("PO_IDC_RADIO_SELECT_PORT"));
+    configPortButton_->setText(Text("PO_IDC_BUTTON_CONFIG_PORT"));
+    driverRadio_->setText(Text("PO_IDC_RADIO_SELECT_DRIVER"));
+    setPrinterButton_->setText(Text("PO_IDC_BUTTON_SET"));
+    downloadButton_->setText(Text("PO_IDC_BUTTON_DOWNLOAD"));
+    setWindowTitle(Text("PO_GSTR_KELVAD_MAIN_DLG_CAPTION") + QLatin1String(kCaptionVersion));
+
+    // Assistive technology reads the labels; a list is named by its radio.
+    group_->setAccessibleName(group_->title());
+    portRadio_->setAccessibleName(portRadio_->text());
+    portList_->setAccessibleName(portRadio_->text());
+    configPortButton_->setAccessibleName(configPortButton_->text());
+    driverRadio_->setAccessibleName(driverRadio_->text());
+    queueList_->setAccessibleName(driverRadio_->text());
+    setPrinterButton_->setAccessibleName(setPrinterButton_->text());
+    downloadButton_->setAccessibleName(downloadButton_->text());
+}
+
+void CMainDlg::FillPortList() {
+    std::vector<std::string> entries = sources_.portEntries ? sources_.portEntries() : std::vector<std::string>{};
+    SortListEntries(entries);
+    for (const auto& entry : entries) portList_->addItem(QString::fromStdString(entry));
+    if (portList_->count() > 0) portList_->setCurrentIndex(0);
+}
+
+void CMainDlg::StartQueueListing() {
+    if (!sources_.printQueues) return;
+    queueListPending_ = true;
+    connect(&queueWatcher_, &QFutureWatcher<std::vector<std::string>>::finished, this,
+            [this] { FillQueueList(queueWatcher_.result()); });
+    // The listing runs on a worker with its own copy of the source, so it never
+    // touches the window, which may be gone when it ends.
+    queueWatcher_.setFuture(QtConcurrent::run([source = sources_.printQueues] { return source(); }));
+}
+
+bool CMainDlg::QueueListPending() const {
+    return queueListPending_;
+}
+
+void CMainDlg::FillQueueList(std::vector<std::string> queues) {
+    queueListPending_ = false;
+    SortListEntries(queues);
+    for (const auto& queue : queues) queueList_->addItem(QString::fromStdString(queue));
+    if (queueList_->count() > 0) {
+        queueList_->setCurrentIndex(0);
+        queueList_->view()->setMinimumWidth(queueList_->view()->sizeHintForColumn(0) + 24);
+    }
+    emit queueListFilled();
+}
+
+void CMainDlg::UpdateUsbChoice() {
+    std::optional<std::string> found = sources_.findUsbPrinter ? sources_.findUsbPrinter() : std::nullopt;
+    // The path is kept when the printer goes away: a send on the USB link
+    // then fails to open it and says so.
+    if (found) usbDevicePath_ = *found;
+    usbRadio_->setEnabled(found.has_value());
+}
+
+void CMainDlg::WatchDeviceChanges() {
+    if (!sources_.deviceEvents) return;
+    deviceEvents_ = sources_.deviceEvents();
+    if (!deviceEvents_ || deviceEvents_->Fd() < 0) return;
+    deviceNotifier_ = new QSocketNotifier(deviceEvents_->Fd(), QSocketNotifier::Read, this);
+    connect(deviceNotifier_, &QSocketNotifier::activated, this, &CMainDlg::OnDeviceEvents);
+}
+
+void CMainDlg::OnDeviceEvents() {
+    if (deviceEvents_->TakeEvents()) UpdateUsbChoice();
+}
+
+LinkSelection CMainDlg::CurrentSelection() const {
+    LinkSelection selection;
+    selection.radio = portRadio_->isChecked()     ? LinkRadio::Port
+                      : driverRadio_->isChecked() ? LinkRadio::PrintQueue
+                                                  : LinkRadio::Usb;
+    selection.portText = portList_->currentText().toStdString();
+    selection.queueText = queueList_->currentText().toStdString();
+    selection.usbDevicePath = usbDevicePath_;
+    return selection;
+}
+
+void CMainDlg::CaptureLinkSelection() {
+    kelvad::CaptureLinkSelection(CurrentSelection(), state_.link);
+}
+
+bool CMainDlg::CheckLinkReady() {
+    if (auto refusal = kelvad::CheckLinkReady(CurrentSelection(), state_)) {
+        MessageBox::Show(this, *refusal);
+        return false;
+    }
+    return true;
+}
+
+void CMainDlg::OnPortRadioClicked() {
+    configPortButton_->setEnabled(true);
+    portList_->setEnabled(true);
+    queueList_->setEnabled(false);
+}
+
+void CMainDlg::OnDriverRadioClicked() {
+    configPortButton_->setEnabled(false);
+    portList_->setEnabled(false);
+    queueList_->setEnabled(true);
+}
+
+void CMainDlg::OnUsbRadioClicked() {
+    configPortButton_->setEnabled(false);
+    portList_->setEnabled(false);
+    queueList_->setEnabled(false);
+}
+
+void CMainDlg::OnConfigPortClicked() {
+    const QString text = portList_->currentText();
+    switch (PortConfigTargetFor(text.toStdString())) {
+        case PortConfigTarget::SerialPort: ConfigureSerialPort(this, text, state_); return;
+        case PortConfigTarget::ParallelPort: ConfigureParallelPort(this, text); return;
+        case PortConfigTarget::PrinterIp: {
+            CEthernettDlg dialog(state_.printerIpAddress, ActiveOwner(this));
+            dialog.exec();
+            return;
+        }
+        case PortConfigTarget::None: MessageBox::Show(this, Notice::Error("PO_GSTR_CANNOT_CONFIG_PORT")); return;
+    }
+}
+
+void CMainDlg::OnSetPrinterClicked() {
+    if (!CheckLinkReady()) return;
+    CPrinterSetDlg dialog(sender_, ActiveOwner(this));
+    dialog.exec();
+}
+
+void CMainDlg::OnDownloadClicked() {
+    if (!CheckLinkReady()) return;
+    CDownloadDlg dialog(sender_, ActiveOwner(this));
+    dialog.exec();
+}
+
+void CMainDlg::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = event->modifiers() == Qt::NoModifier ||
+                       (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
+    if (enter && plain) {
+        // A focused push button takes Enter as a click; anywhere else Enter is
+        // the window's OK command.
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled()) {
+            button->click();
+        } else {
+            accept();
+        }
+        return;
+    }
+    QDialog::keyPressEvent(event);  // Escape: the Cancel command
+}
+
+void CMainDlg::done(int result) {
+    QDialog::done(result == QDialog::Accepted ? kExitOk : kExitCancel);
+}
 
 }  // namespace kelvad

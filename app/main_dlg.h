@@ -1,14 +1,135 @@
 #pragma once
 
 #include <QDialog>
+#include <QFutureWatcher>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/link_selection.h"
+#include "link/link_sender_ui.h"
+#include "link/printer_link.h"
+
+class QComboBox;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+class QSocketNotifier;
 
 namespace kelvad {
 
+// Something that tells when devices come and go: a descriptor that becomes
+// readable, and the call that drains it.
+class DeviceEvents {
+public:
+    virtual ~DeviceEvents() = default;
+    virtual int Fd() const = 0;  // -1: nothing to watch
+    // true when a device was added or removed since the last call.
+    virtual bool TakeEvents() = 0;
+};
+
+// Where the main window takes what it offers. System() asks this computer;
+// tests hand in their own lists and devices.
+struct MainWindowSources {
+    // The port list as shown (serial and parallel ports plus "Ethernet").
+    std::function<std::vector<std::string>()> portEntries;
+    // Print-queue names; called on a worker thread, as a CUPS server may be slow.
+    std::function<std::vector<std::string>()> printQueues;
+    // The device node of the supported USB printer, if one is plugged in.
+    std::function<std::optional<std::string>()> findUsbPrinter;
+    // Device arrival and removal; null or an Fd() of -1 means no watching.
+    std::function<std::unique_ptr<DeviceEvents>()> deviceEvents;
+
+    static MainWindowSources System();
+};
+
 // The main window: the choice of link, "Config Port", "Set Printer", "Download".
+// It owns the link state that every send reads, and is the owner of the boxes
+// that report sends.
 class CMainDlg : public QDialog {
     Q_OBJECT
 public:
+    // Control ids of the window's form.
+    enum ControlId {
+        kSetPrinterButton = 1000,
+        kDownloadButton = 1001,
+        kPortList = 1002,
+        kPortRadio = 1003,
+        kDriverRadio = 1004,
+        kQueueList = 1005,
+        kConfigPortButton = 1006,
+        kUsbRadio = 1007,
+        kMainGroup = 1108,
+    };
+    // The process exit codes of the two ways the window closes.
+    static constexpr int kExitOk = 1;
+    static constexpr int kExitCancel = 2;
+
     explicit CMainDlg(QWidget* parent = nullptr);
+    explicit CMainDlg(MainWindowSources sources, QWidget* parent = nullptr);
+    ~CMainDlg() override;
+
+    LinkState& State() { return state_; }
+    PrinterSender& Sender() { return sender_; }
+    const std::string& UsbDevicePath() const { return usbDevicePath_; }
+    // true until the print-queue listing has come back and filled its list.
+    bool QueueListPending() const;
+
+    // Copies the radio buttons and lists into the link record.
+    void CaptureLinkSelection();
+    // Captures, then refuses (with its box) a link that cannot work yet.
+    bool CheckLinkReady();
+    // Repeats the USB search; only the "USB" radio's enabled state follows it.
+    void UpdateUsbChoice();
+
+    // OK ends with kExitOk, Cancel with kExitCancel (the result and finished()).
+    void done(int result) override;
+
+signals:
+    void queueListFilled();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void BuildControls();
+    void SetTexts();
+    void FillPortList();
+    void StartQueueListing();
+    void FillQueueList(std::vector<std::string> queues);
+    void WatchDeviceChanges();
+    void OnDeviceEvents();
+    LinkSelection CurrentSelection() const;
+
+    void OnPortRadioClicked();
+    void OnDriverRadioClicked();
+    void OnUsbRadioClicked();
+    void OnConfigPortClicked();
+    void OnSetPrinterClicked();
+    void OnDownloadClicked();
+
+    MainWindowSources sources_;
+
+    QGroupBox* group_ = nullptr;
+    QRadioButton* usbRadio_ = nullptr;
+    QRadioButton* portRadio_ = nullptr;
+    QComboBox* portList_ = nullptr;
+    QPushButton* configPortButton_ = nullptr;
+    QRadioButton* driverRadio_ = nullptr;
+    QComboBox* queueList_ = nullptr;
+    QPushButton* setPrinterButton_ = nullptr;
+    QPushButton* downloadButton_ = nullptr;
+
+    std::string usbDevicePath_;
+    QFutureWatcher<std::vector<std::string>> queueWatcher_;
+    bool queueListPending_ = false;
+    std::unique_ptr<DeviceEvents> deviceEvents_;
+    QSocketNotifier* deviceNotifier_ = nullptr;
+
+    LinkState state_;
+    LinkSender sender_{state_, this};
 };
 
 }  // namespace kelvad

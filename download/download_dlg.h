@@ -1,0 +1,16 @@
+#pragma once
+
+#include "settings/tab_frame_ui.h"
+
+namespace kelvad {
+
+class PrinterSender;
+
+// The Download dialog: the firmware and logo pages, built afresh at every opening.
+class CDownloadDlg : public TabFrame {
+    Q_OBJECT
+public:
+    CDownloadDlg(PrinterSender& sender, QWidget* owner);
+};
+
+}  // namespace kelvad
