@@ -1,0 +1,86 @@
+// One command line reaches the printer on every kind of link: the same `raw`
+// command over a serial port (a pty), a parallel port (a stand-in file) and a
+// CUPS queue (a private scheduler). The USB link has its own test, which needs
+// an emulated machine.
+
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "cli/cli_runner.h"
+#include "common/bytes.h"
+#include "tests/support/prerequisite.h"
+#include "tests/support/private_cupsd.h"
+#include "tests/support/pty_pair.h"
+#include "tests/support/temp_machine_settings.h"
+
+namespace kelvad {
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string err;
+};
+
+ToolRun RunTool(const std::vector<std::string>& arguments) {
+    std::istringstream in;
+    std::ostringstream out, err;
+    cli::CliEnvironment env{in, out, err, std::nullopt};
+    const int status = cli::RunCli(arguments, cli::CommandTable(), env);
+    return {status, err.str()};
+}
+
+TEST(EveryLink, SerialLinkAppliesItsLineSettingsAndDeliversTheBytes) {
+    test::PtyPair port;
+    KELVAD_REQUIRE(port.ok(), "needs a pseudo-terminal");
+    ToolRun run = RunTool({"--link", "serial:" + port.path() + "?baud=19200&parity=even&stop=2&flow=rtscts", "raw",
+                       "1F 42 01 00 0A FF"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ToHex(port.Read(6)), "1F 42 01 00 0A FF");
+    const termios settings = port.Settings();
+    EXPECT_EQ(cfgetospeed(&settings), B19200);
+    EXPECT_TRUE(settings.c_cflag & CSTOPB);
+    EXPECT_TRUE(settings.c_cflag & CRTSCTS);
+}
+
+TEST(EveryLink, ParallelLinkDeliversTheBytes) {
+    test::TempMachineSettings settings;  // the write time-out comes from here, not from the machine's file
+    const std::string device = settings.folder() + "/lp0";
+    std::ofstream(device).close();
+    ToolRun run = RunTool({"--link", "lp:" + device, "selftest"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::ifstream written(device, std::ios::binary);
+    const PrinterCommand bytes((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(ToHex(bytes), "12 54");
+}
+
+TEST(EveryLink, PrintQueueLinkMakesOneRawJob) {
+    KELVAD_REQUIRE(test::PrivateCupsd::CanRun(), "needs root, cupsd and lpadmin for a private scheduler");
+    test::PrivateCupsd cupsd;
+    ASSERT_EQ(cupsd.failure(), "");
+    ASSERT_EQ(cupsd.AddHeldRawQueue("kelvad_cli"), "");
+
+    ToolRun run = RunTool({"--link", "cups:kelvad_cli", "raw", "1B 40 1F 42 00"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "kelvad_cli", 0, CUPS_WHICHJOBS_ALL);
+    ASSERT_EQ(count, 1);
+    EXPECT_STREQ(jobs[0].title, "Raw String");
+    auto document = cupsd.SpooledDocument(jobs[0].id);
+    cupsFreeJobs(count, jobs);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(ToHex(*document), "1B 40 1F 42 00");
+
+    ToolRun missing = RunTool({"--link", "cups:kelvad_missing", "selftest"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("Open printer fail"), std::string::npos) << missing.err;
+}
+
+}  // namespace
+}  // namespace kelvad
