@@ -14,17 +14,6 @@
 #include "settings/page_controls_ui.h"
 
 namespace kelvad {
-namespace {
-
-template <class Range>
-QStringList Entries(const Range& texts) {
-    QStringList entries;
-    for (const auto& text : texts) entries << QString::fromUtf8(std::string_view(text));
-    return entries;
-}
-
-}  // namespace
-
 CBaseTabDlg::CBaseTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender, parent) {
     const BaseSettings defaults;
     auto* group = new QGroupBox(this);
@@ -37,13 +26,15 @@ CBaseTabDlg::CBaseTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sende
     auto* parityLabel = NewPageLabel(group, 1114, "parityLabel", PageText("PO_GSTR_PARITY"));
 
     codePage_ = NewCodePageList(group, 1013, "codePageList", codePageLabel, defaults.codePageRow);
-    baudRate_ = NewPageList(group, 1015, "baudRateList", baudRateLabel, Entries(BaudRateTexts), defaults.baudRateIndex);
-    parity_ = NewPageList(group, 1016, "parityList", parityLabel, Entries(kBaseParityTexts), defaults.parityIndex);
+    baudRate_ =
+        NewPageList(group, 1015, "baudRateList", baudRateLabel, EntryTexts(BaudRateTexts), defaults.baudRateIndex);
+    parity_ = NewPageList(group, 1016, "parityList", parityLabel, EntryTexts(kBaseParityTexts), defaults.parityIndex);
     // Shown sorted; the entries already are.
-    character_ = NewPageList(group, 1014, "characterList", characterLabel, Entries(kBaseCharacterTexts),
+    character_ = NewPageList(group, 1014, "characterList", characterLabel, EntryTexts(kBaseCharacterTexts),
                              defaults.characterIndex);
-    density_ = NewPageList(group, 1017, "densityList", densityLabel, Entries(kBaseDensityTexts), defaults.densityIndex);
-    charsPerLine_ = NewPageList(group, 1018, "charsPerLineList", charsPerLineLabel, Entries(kBaseCharsPerLineTexts),
+    density_ =
+        NewPageList(group, 1017, "densityList", densityLabel, EntryTexts(kBaseDensityTexts), defaults.densityIndex);
+    charsPerLine_ = NewPageList(group, 1018, "charsPerLineList", charsPerLineLabel, EntryTexts(kBaseCharsPerLineTexts),
                                 defaults.charsPerLineIndex);
 
     buzzer_ = NewPageCheckBox(group, 1019, "buzzerCheck", PageText("PO_IDC_CHECK_BASE_BUZZER"), defaults.buzzer);
@@ -54,7 +45,7 @@ CBaseTabDlg::CBaseTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sende
     autoReprint_ = NewPageCheckBox(group, 1023, "autoReprintCheck", PageText("PO_IDC_CHECK_BASE_AUTO_REPRINT"),
                                    defaults.autoReprint);
 
-    auto* setButton = NewPageButton(group, 1024, "setButton", PageText("PO_GSTR_SET"));
+    auto* setButton = NewSetButton(group, 1024, "setButton");
     auto* selfTestButton = NewPageButton(this, 1025, "selfTestButton", PageText("PO_GSTR_SELF_TEST"));
 
     auto* grid = new QGridLayout(group);

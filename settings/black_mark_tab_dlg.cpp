@@ -51,7 +51,7 @@ CBlackMarkTabDlg::CBlackMarkTabDlg(PrinterSender& sender, QWidget* parent) : Tab
         QLineEdit* field =
             NewPageField(distanceGroup, row.fieldId, row.fieldName, label, QString::fromLatin1(row.defaultText));
         auto* unit = NewPageLabel(distanceGroup, 0, "millimetreUnit", QStringLiteral("mm"));
-        auto* set = NewPageButton(distanceGroup, row.buttonId, row.buttonName, PageText("PO_GSTR_SET"), label->text());
+        auto* set = NewSetButton(distanceGroup, row.buttonId, row.buttonName, label->text());
         grid->addWidget(label, line, 0);
         grid->addWidget(field, line, 1);
         grid->addWidget(unit, line, 2);

@@ -17,13 +17,6 @@
 namespace kelvad {
 namespace {
 
-template <class Range>
-QStringList Entries(const Range& texts, std::size_t first = 0) {
-    QStringList entries;
-    for (std::size_t i = first; i < std::size(texts); ++i) entries << QString::fromUtf8(std::string_view(texts[i]));
-    return entries;
-}
-
 // A number field followed by its unit, as one grid cell.
 QHBoxLayout* WithUnit(QWidget* parent, QLineEdit* field, const QString& unit, const char* unitName) {
     auto* cell = new QHBoxLayout;
@@ -35,7 +28,7 @@ QHBoxLayout* WithUnit(QWidget* parent, QLineEdit* field, const QString& unit, co
 // Label, field, label, field, "Set" on one row of a group.
 QPushButton* NameRow(QGroupBox* group, QLabel* firstLabel, QLineEdit* first, QLabel* secondLabel, QLineEdit* second,
                      int buttonId, const char* buttonName) {
-    auto* button = NewPageButton(group, buttonId, buttonName, PageText("PO_GSTR_SET"), firstLabel->text());
+    auto* button = NewSetButton(group, buttonId, buttonName, firstLabel->text());
     auto* row = new QHBoxLayout(group);
     row->addWidget(firstLabel);
     row->addWidget(first, 1);
@@ -61,19 +54,19 @@ CVxmTabDlg::CVxmTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender,
     auto* feedLabel = NewPageLabel(parameters, 1133, "maxFeedLabel", PageText("PO_IDC_STATIC_VXM_MAX_FEED"));
     auto* lengthLabel = NewPageLabel(parameters, 1134, "pageLengthLabel", PageText("PO_IDC_STATIC_VXM_PAGE_LEN"));
 
-    baudRate_ = NewPageList(parameters, 1054, "baudRateList", baudRateLabel, Entries(BaudRateTexts, kVxmBaudRateFirst),
-                            defaults.baudRateIndex);
+    baudRate_ = NewPageList(parameters, 1054, "baudRateList", baudRateLabel,
+                            EntryTexts(std::span(BaudRateTexts).subspan(kVxmBaudRateFirst)), defaults.baudRateIndex);
     codePage_ = NewCodePageList(parameters, 1055, "codePageList", codePageLabel, defaults.codePageRow);
     density_ =
-        NewPageList(parameters, 1056, "densityList", densityLabel, Entries(kVxmDensityTexts), defaults.densityIndex);
-    font_ = NewPageList(parameters, 1057, "fontList", fontLabel, Entries(kVxmFontTexts), defaults.fontIndex);
+        NewPageList(parameters, 1056, "densityList", densityLabel, EntryTexts(kVxmDensityTexts), defaults.densityIndex);
+    font_ = NewPageList(parameters, 1057, "fontList", fontLabel, EntryTexts(kVxmFontTexts), defaults.fontIndex);
     lineEnd_ =
-        NewPageList(parameters, 1059, "lineEndList", lineEndLabel, Entries(kVxmLineEndTexts), defaults.lineEndIndex);
+        NewPageList(parameters, 1059, "lineEndList", lineEndLabel, EntryTexts(kVxmLineEndTexts), defaults.lineEndIndex);
     idleTime_ = NewPageField(parameters, 1060, "idleTimeField", idleLabel, QString::number(defaults.idleTime));
     offTime_ = NewPageField(parameters, 1061, "offTimeField", offLabel, QString::number(defaults.offTime));
     maxFeed_ = NewPageField(parameters, 1045, "maxFeedField", feedLabel, QString::number(defaults.maxFeed));
     pageLength_ = NewPageField(parameters, 1047, "pageLengthField", lengthLabel, QString::number(defaults.pageLength));
-    auto* setParameters = NewPageButton(parameters, 1062, "setParametersButton", PageText("PO_GSTR_SET"));
+    auto* setParameters = NewSetButton(parameters, 1062, "setParametersButton");
     setParameters->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
 
     // Columns: label, control, label, control, label, control, then the tall "Set".
