@@ -44,7 +44,7 @@ CBig5TabDlg::CBig5TabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sende
         frame->setMaximumWidth(560);
         frame->setFrameShape(QFrame::StyledPanel);
         frame->setFrameShadow(QFrame::Sunken);
-        labels[i] = NewPageLabel(frame, ids.labelId, name + QStringLiteral("Label"), PageText(info.labelId));
+        labels[i] = NewPageLabel(frame, ids.labelId, name + QStringLiteral("Label"), UiText(info.labelId));
         lists_[i] = NewPageList(frame, ids.listId, name, labels[i], EntryTexts(info.entries), info.defaultIndex);
         lists_[i]->setMinimumWidth(lists_[i]->fontMetrics().horizontalAdvance(QStringLiteral("Chinese GB18030")) + 48);
         auto* set = NewSetButton(frame, ids.setId, name + QStringLiteral("Set"),

@@ -35,7 +35,7 @@ CNetTabDlg::CNetTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender,
     auto* gatewayLabel = NewPageLabel(this, 0, "gatewayLabel", QStringLiteral("GateWay:"));
     gateway_ = NewAddressField(this, 1033, "gateway", gatewayLabel, QStringLiteral("192.168.1.1"));
 
-    auto* portLabel = NewPageLabel(this, 1115, "portLabel", PageText("PO_IDC_STATIC_NET_PORT"));
+    auto* portLabel = NewPageLabel(this, 1115, "portLabel", UiText("PO_IDC_STATIC_NET_PORT"));
     port_ = NewPageField(this, 1076, "port", portLabel, QString::fromLatin1(kNetRawPortText));
     port_->setReadOnly(true);
     port_->setFixedWidth(port_->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
@@ -62,7 +62,7 @@ CNetTabDlg::CNetTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender,
     macLabel->setBuddy(mac_[0]);
     auto* macSet = NewSetButton(this, 1029, "macSet", QStringLiteral("Send the MAC address"));
 
-    auto* duplexLabel = NewPageLabel(this, 1116, "duplexLabel", PageText("PO_IDC_STATIC_NET_DUPLEX_MODE"));
+    auto* duplexLabel = NewPageLabel(this, 1116, "duplexLabel", UiText("PO_IDC_STATIC_NET_DUPLEX_MODE"));
     duplex_ = NewPageList(this, 1027, "duplex", duplexLabel, EntryTexts(kDuplexEntries), kNetDuplexDefaultIndex);
     auto* duplexSet = NewSetButton(this, 1030, "duplexSet", QStringLiteral("Send the duplex mode"));
 

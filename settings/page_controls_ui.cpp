@@ -1,6 +1,5 @@
 #include "settings/page_controls_ui.h"
 
-#include "l10n/message_catalog.h"
 #include "settings/code_page_table.h"
 
 namespace kelvad {
@@ -9,10 +8,6 @@ namespace {
 constexpr int kFieldMaxCharacters = 259;
 
 }  // namespace
-
-QString PageText(const char* id, const char* fallback) {
-    return QString::fromStdString(LoadText(id, fallback));
-}
 
 QLabel* NewPageLabel(QWidget* parent, int id, const QString& objectName, const QString& text) {
     auto* label = new QLabel(text, parent);
@@ -78,7 +73,7 @@ QPushButton* NewPageButton(QWidget* parent, int id, const QString& objectName, c
 }
 
 QPushButton* NewSetButton(QWidget* parent, int id, const QString& objectName, const QString& purpose) {
-    return NewPageButton(parent, id, objectName, PageText("PO_GSTR_SET"), purpose);
+    return NewPageButton(parent, id, objectName, UiText("PO_GSTR_SET"), purpose);
 }
 
 }  // namespace kelvad

@@ -12,14 +12,12 @@
 #include <QStringList>
 
 #include "common/controls_ui.h"
+#include "l10n/text_ui.h"
 #include "settings/choice_list.h"
 
 class QWidget;
 
 namespace kelvad {
-
-// LoadText(id, fallback) as a QString.
-QString PageText(const char* id, const char* fallback = "");
 
 // A label; `id` 0 for the form's texts without an id, such as a unit.
 QLabel* NewPageLabel(QWidget* parent, int id, const QString& objectName, const QString& text);

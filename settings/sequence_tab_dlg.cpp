@@ -11,7 +11,7 @@ namespace kelvad {
 COtherDlg::COtherDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender, parent) {
     // The built-in table has no text for this label; the form's own text stands in.
     auto* label =
-        NewPageLabel(this, 1159, "sequenceLabel", PageText("PO_IDC_STATIC_QUEUE_NUMBER", kSequenceLabelFallback));
+        NewPageLabel(this, 1159, "sequenceLabel", UiText("PO_IDC_STATIC_QUEUE_NUMBER", kSequenceLabelFallback));
     // One label for two fields: each field's name says which part it holds.
     code_ = NewPageField(this, 1161, "sequenceCode", label, QString::fromLatin1(kSequenceCodeDefault));
     code_->setAccessibleName(label->text() + QStringLiteral(" code"));

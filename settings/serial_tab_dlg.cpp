@@ -10,16 +10,16 @@ namespace kelvad {
 
 CSerialDlg::CSerialDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender, parent) {
     const SerialInterfaceValues defaults;
-    auto* dataBitsLabel = NewPageLabel(this, 1142, "dataBitsLabel", PageText("PO_IDC_STATIC_SERIAL_NUMBER_BITS"));
+    auto* dataBitsLabel = NewPageLabel(this, 1142, "dataBitsLabel", UiText("PO_IDC_STATIC_SERIAL_NUMBER_BITS"));
     dataBits_ =
         NewPageList(this, 1086, "dataBits", dataBitsLabel, EntryTexts(kDataBitsEntries), defaults.dataBitsIndex);
-    auto* parityLabel = NewPageLabel(this, 1143, "parityLabel", PageText("PO_GSTR_PARITY"));
+    auto* parityLabel = NewPageLabel(this, 1143, "parityLabel", UiText("PO_GSTR_PARITY"));
     parity_ = NewPageList(this, 1087, "parity", parityLabel, EntryTexts(kParityEntries), defaults.parityIndex);
     // Not looked up: the form's own text in every language.
     auto* stopBitsLabel = NewPageLabel(this, 1144, "stopBitsLabel", QString::fromLatin1(kStopBitsLabelText));
     stopBits_ =
         NewPageList(this, 1088, "stopBits", stopBitsLabel, EntryTexts(kStopBitsEntries), defaults.stopBitsIndex);
-    auto* handshakeLabel = NewPageLabel(this, 1145, "handshakeLabel", PageText("PO_IDC_STATIC_SERIAL_HAND_SHAKE"));
+    auto* handshakeLabel = NewPageLabel(this, 1145, "handshakeLabel", UiText("PO_IDC_STATIC_SERIAL_HAND_SHAKE"));
     handshake_ =
         NewPageList(this, 1089, "handshake", handshakeLabel, EntryTexts(kHandshakeEntries), defaults.handshakeIndex);
     auto* set = NewSetButton(this, 1091, "serialSet");

@@ -44,15 +44,15 @@ CVxmTabDlg::CVxmTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender,
     const VxmParameters defaults;
 
     auto* parameters = new QGroupBox(this);
-    auto* baudRateLabel = NewPageLabel(parameters, 1127, "baudRateLabel", PageText("PO_GSTR_BAUD_RATE"));
-    auto* codePageLabel = NewPageLabel(parameters, 1128, "codePageLabel", PageText("PO_GSTR_CODE_PAGE"));
-    auto* densityLabel = NewPageLabel(parameters, 1129, "densityLabel", PageText("PO_GSTR_DENSITY"));
-    auto* fontLabel = NewPageLabel(parameters, 1130, "fontLabel", PageText("PO_IDC_STATIC_VXM_FONT"));
-    auto* lineEndLabel = NewPageLabel(parameters, 1131, "lineEndLabel", PageText("PO_GSTR_CHS"));
-    auto* idleLabel = NewPageLabel(parameters, 1132, "idleTimeLabel", PageText("PO_IDC_STATIC_VXM_IDLE_TIME"));
-    auto* offLabel = NewPageLabel(parameters, 1150, "offTimeLabel", PageText("PO_IDC_STATIC_VXM_OFF_TIME"));
-    auto* feedLabel = NewPageLabel(parameters, 1133, "maxFeedLabel", PageText("PO_IDC_STATIC_VXM_MAX_FEED"));
-    auto* lengthLabel = NewPageLabel(parameters, 1134, "pageLengthLabel", PageText("PO_IDC_STATIC_VXM_PAGE_LEN"));
+    auto* baudRateLabel = NewPageLabel(parameters, 1127, "baudRateLabel", UiText("PO_GSTR_BAUD_RATE"));
+    auto* codePageLabel = NewPageLabel(parameters, 1128, "codePageLabel", UiText("PO_GSTR_CODE_PAGE"));
+    auto* densityLabel = NewPageLabel(parameters, 1129, "densityLabel", UiText("PO_GSTR_DENSITY"));
+    auto* fontLabel = NewPageLabel(parameters, 1130, "fontLabel", UiText("PO_IDC_STATIC_VXM_FONT"));
+    auto* lineEndLabel = NewPageLabel(parameters, 1131, "lineEndLabel", UiText("PO_GSTR_CHS"));
+    auto* idleLabel = NewPageLabel(parameters, 1132, "idleTimeLabel", UiText("PO_IDC_STATIC_VXM_IDLE_TIME"));
+    auto* offLabel = NewPageLabel(parameters, 1150, "offTimeLabel", UiText("PO_IDC_STATIC_VXM_OFF_TIME"));
+    auto* feedLabel = NewPageLabel(parameters, 1133, "maxFeedLabel", UiText("PO_IDC_STATIC_VXM_MAX_FEED"));
+    auto* lengthLabel = NewPageLabel(parameters, 1134, "pageLengthLabel", UiText("PO_IDC_STATIC_VXM_PAGE_LEN"));
 
     baudRate_ = NewPageList(parameters, 1054, "baudRateList", baudRateLabel,
                             EntryTexts(std::span(BaudRateTexts).subspan(kVxmBaudRateFirst)), defaults.baudRateIndex);
@@ -95,14 +95,14 @@ CVxmTabDlg::CVxmTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender,
     grid->setColumnStretch(5, 1);
 
     auto* nameGroup = new QGroupBox(this);
-    auto* deviceLabel = NewPageLabel(nameGroup, 1135, "deviceNameLabel", PageText("PO_IDC_STATIC_VXM_DEV_NAME"));
-    auto* pinLabel = NewPageLabel(nameGroup, 1136, "pinLabel", PageText("PO_IDC_STATIC_VXM_PIN"));
+    auto* deviceLabel = NewPageLabel(nameGroup, 1135, "deviceNameLabel", UiText("PO_IDC_STATIC_VXM_DEV_NAME"));
+    auto* pinLabel = NewPageLabel(nameGroup, 1136, "pinLabel", UiText("PO_IDC_STATIC_VXM_PIN"));
     deviceName_ = NewPageField(nameGroup, 1063, "deviceNameField", deviceLabel);
     pin_ = NewPageField(nameGroup, 1064, "pinField", pinLabel);
     auto* setDeviceName = NameRow(nameGroup, deviceLabel, deviceName_, pinLabel, pin_, 1066, "setDeviceNameButton");
 
     auto* modelGroup = new QGroupBox(this);
-    auto* modelLabel = NewPageLabel(modelGroup, 1137, "modelNameLabel", PageText("PO_IDC_STATIC_VXM_MODEL_NAME"));
+    auto* modelLabel = NewPageLabel(modelGroup, 1137, "modelNameLabel", UiText("PO_IDC_STATIC_VXM_MODEL_NAME"));
     // This label has no catalog id; its text stays as it is.
     auto* serialLabel = NewPageLabel(modelGroup, 1138, "serialLabel", QStringLiteral("Serial:"));
     modelName_ = NewPageField(modelGroup, 1049, "modelNameField", modelLabel);

@@ -24,24 +24,24 @@ CWifiTabDlg::CWifiTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sende
     auto* ssidLabel = NewPageLabel(this, 0, "ssidLabel", QStringLiteral("SSID:"));
     ssid_ = NewPageField(this, 1032, "ssid", ssidLabel);
 
-    auto* modeLabel = NewPageLabel(this, 1117, "modeLabel", PageText("PO_IDC_STATIC_WIFI_MODE"));
+    auto* modeLabel = NewPageLabel(this, 1117, "modeLabel", UiText("PO_IDC_STATIC_WIFI_MODE"));
     mode_ = NewPageList(this, 1077, "mode", modeLabel, EntryTexts(kWifiModeEntries), 0);
 
     // One group; none is chosen when the page opens.
-    open_ = NewPageRadio(this, 1034, "openRadio", PageText("PO_IDC_RADIO_WIFI_NONE"));
+    open_ = NewPageRadio(this, 1034, "openRadio", UiText("PO_IDC_RADIO_WIFI_NONE"));
     wpa_ = NewPageRadio(this, 1035, "wpaRadio", QString::fromLatin1(kWifiWpaRadioText));
     wep_ = NewPageRadio(this, 1036, "wepRadio", QString::fromLatin1(kWifiWepRadioText));
 
-    auto* wpaTypeLabel = NewPageLabel(this, 1118, "wpaTypeLabel", PageText("PO_GSTR_TYPE"));
+    auto* wpaTypeLabel = NewPageLabel(this, 1118, "wpaTypeLabel", UiText("PO_GSTR_TYPE"));
     wpaType_ = NewPageList(this, 1038, "wpaType", wpaTypeLabel, EntryTexts(kWpaTypeEntries), 0);
-    auto* encryptionLabel = NewPageLabel(this, 1119, "encryptionLabel", PageText("PO_IDC_STATIC_WIFI_WPA_ENCRY"));
+    auto* encryptionLabel = NewPageLabel(this, 1119, "encryptionLabel", UiText("PO_IDC_STATIC_WIFI_WPA_ENCRY"));
     wpaEncryption_ = NewPageList(this, 1040, "wpaEncryption", encryptionLabel, EntryTexts(kWpaEncryptionEntries), 0);
-    auto* wpaKeyLabel = NewPageLabel(this, 1120, "wpaKeyLabel", PageText("PO_IDC_STATIC_WIFI_WPA_KEY"));
+    auto* wpaKeyLabel = NewPageLabel(this, 1120, "wpaKeyLabel", UiText("PO_IDC_STATIC_WIFI_WPA_KEY"));
     wpaKey_ = NewKeyField(this, 1041, "wpaKey", wpaKeyLabel);
 
-    auto* wepTypeLabel = NewPageLabel(this, 1121, "wepTypeLabel", PageText("PO_GSTR_TYPE"));
+    auto* wepTypeLabel = NewPageLabel(this, 1121, "wepTypeLabel", UiText("PO_GSTR_TYPE"));
     wepType_ = NewPageList(this, 1039, "wepType", wepTypeLabel, EntryTexts(kWepTypeEntries), 0);
-    auto* wepKeyLabel = NewPageLabel(this, 1122, "wepKeyLabel", PageText("PO_IDC_STATIC_WIFI_WEP_KEY"));
+    auto* wepKeyLabel = NewPageLabel(this, 1122, "wepKeyLabel", UiText("PO_IDC_STATIC_WIFI_WEP_KEY"));
     wepKey_ = NewKeyField(this, 1042, "wepKey", wepKeyLabel);
 
     auto* set = NewSetButton(this, 1037, "wifiSet");
