@@ -14,6 +14,7 @@
 #include "settings/page_controls_ui.h"
 
 namespace kelvad {
+
 CBaseTabDlg::CBaseTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender, parent) {
     const BaseSettings defaults;
     auto* group = new QGroupBox(this);

@@ -19,8 +19,6 @@ using kelvad::test::LastBox;
 class NetTabTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { MessageBox::StartRecording(); }
-    void cleanup() { MessageBox::StopRecording(); }
 
     void showsTheFormWithItsDefaults() {
         test::PageLink link;

@@ -41,8 +41,6 @@ const QColor kFrameColour(176, 224, 230);
 class PrinterSetDlgTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { MessageBox::StartRecording(); }
-    void cleanup() { MessageBox::StopRecording(); }
 
     void elevenTabsInOrderWithTheBasePageFirst() {
         test::PageLink link;

@@ -16,8 +16,6 @@ using kelvad::test::LastBox;
 class SerialTabTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { MessageBox::StartRecording(); }
-    void cleanup() { MessageBox::StopRecording(); }
 
     void showsTheFormWithItsDefaults() {
         test::PageLink link;

@@ -32,8 +32,6 @@ void Type(QWidget* page, int id, const QString& text) {
 class WifiTabTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { MessageBox::StartRecording(); }
-    void cleanup() { MessageBox::StopRecording(); }
 
     void showsTheFormWithItsDefaults() {
         test::PageLink link;
