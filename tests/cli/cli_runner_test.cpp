@@ -71,7 +71,7 @@ protected:
     }
 
     CliCall Call(std::vector<std::string> arguments, std::optional<std::string> linkVariable = std::nullopt,
-                const std::string& input = {}) {
+                 const std::string& input = {}) {
         return test::CallCli(Table(), arguments, input, std::move(linkVariable));
     }
 

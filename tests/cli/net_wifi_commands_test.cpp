@@ -163,9 +163,9 @@ TEST(WifiCommand, KeyFromAFileSentToALoopbackPrinter) {
     std::ofstream(keyPath) << "pass1234\n";
 
     test::LoopbackPrinter printer;
-    const CliCall run = CallCli({"--link", "tcp://127.0.0.1:" + std::to_string(printer.Port()), "wifi", "--ssid", "Shop",
-                             "--security", "WPA-PSK/WPA2-PSK", "--key-file", keyPath},
-                            "not this\n");
+    const CliCall run = CallCli({"--link", "tcp://127.0.0.1:" + std::to_string(printer.Port()), "wifi", "--ssid",
+                                 "Shop", "--security", "WPA-PSK/WPA2-PSK", "--key-file", keyPath},
+                                "not this\n");
     EXPECT_EQ(run.status, kExitSuccess) << run.err;
     EXPECT_EQ(ToHex(printer.WaitForBytes()), "1F 77 04 53 68 6F 70 02 01 08 70 61 73 73 31 32 33 34 00");
     EXPECT_EQ(run.out, "");
