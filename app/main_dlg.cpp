@@ -22,7 +22,7 @@
 #include "common/controls_ui.h"
 #include "common/message_box_ui.h"
 #include "download/download_dlg.h"
-#include "l10n/message_catalog.h"
+#include "l10n/text_ui.h"
 #include "link/ethernet_dlg.h"
 #include "link/port_config_dlg.h"
 #include "settings/printer_set_dlg.h"
@@ -40,10 +40,6 @@ public:
 private:
     DeviceMonitor monitor_;
 };
-
-QString Text(const char* id) {
-    return QString::fromStdString(LoadText(id));
-}
 
 // The program's icon at the sizes the window manager asks for; the images
 // are compiled into the program (absent in tests, which then show none).
@@ -191,13 +187,13 @@ void CMainDlg::BuildControls() {
 }
 
 void CMainDlg::SetTexts() {
-    group_->setTitle(Text("PO_IDC_STATIC_MAIN_GROUP"));
-    portRadio_->setText(Text("PO_IDC_RADIO_SELECT_PORT"));
-    configPortButton_->setText(Text("PO_IDC_BUTTON_CONFIG_PORT"));
-    driverRadio_->setText(Text("PO_IDC_RADIO_SELECT_DRIVER"));
-    setPrinterButton_->setText(Text("PO_IDC_BUTTON_SET"));
-    downloadButton_->setText(Text("PO_IDC_BUTTON_DOWNLOAD"));
-    setWindowTitle(Text("PO_GSTR_KELVAD_MAIN_DLG_CAPTION") + QLatin1String(kCaptionVersion));
+    group_->setTitle(UiText("PO_IDC_STATIC_MAIN_GROUP"));
+    portRadio_->setText(UiText("PO_IDC_RADIO_SELECT_PORT"));
+    configPortButton_->setText(UiText("PO_IDC_BUTTON_CONFIG_PORT"));
+    driverRadio_->setText(UiText("PO_IDC_RADIO_SELECT_DRIVER"));
+    setPrinterButton_->setText(UiText("PO_IDC_BUTTON_SET"));
+    downloadButton_->setText(UiText("PO_IDC_BUTTON_DOWNLOAD"));
+    setWindowTitle(UiText("PO_GSTR_KELVAD_MAIN_DLG_CAPTION") + QLatin1String(kCaptionVersion));
 
     // Assistive technology reads the labels; a list is named by its radio.
     group_->setAccessibleName(group_->title());

@@ -15,14 +15,11 @@ Result<PrinterCommand> BuildBase(const CliArgs& args) {
     const BaseSettings defaults;
     BaseSettings s;
     s.codePageRow = CodePageOption(args, "code-page", defaults.codePageRow);
-    s.baudRateIndex =
-        args.Choice("baud-rate", std::span<const std::string_view>(BaudRateTexts), defaults.baudRateIndex);
-    s.parityIndex = args.Choice("parity", std::span<const char* const>(kBaseParityTexts), defaults.parityIndex);
-    s.characterIndex =
-        args.Choice("character", std::span<const char* const>(kBaseCharacterTexts), defaults.characterIndex);
-    s.densityIndex = args.Choice("density", std::span<const char* const>(kBaseDensityTexts), defaults.densityIndex);
-    s.charsPerLineIndex =
-        args.Choice("chars-per-line", std::span<const char* const>(kBaseCharsPerLineTexts), defaults.charsPerLineIndex);
+    s.baudRateIndex = args.Choice("baud-rate", BaudRateTexts, defaults.baudRateIndex);
+    s.parityIndex = args.Choice("parity", kBaseParityTexts, defaults.parityIndex);
+    s.characterIndex = args.Choice("character", kBaseCharacterTexts, defaults.characterIndex);
+    s.densityIndex = args.Choice("density", kBaseDensityTexts, defaults.densityIndex);
+    s.charsPerLineIndex = args.Choice("chars-per-line", kBaseCharsPerLineTexts, defaults.charsPerLineIndex);
     s.buzzer = SwitchOption(args, "buzzer", defaults.buzzer);
     s.drawer = SwitchOption(args, "drawer", defaults.drawer);
     s.cutter = SwitchOption(args, "cutter", defaults.cutter);

@@ -3,8 +3,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -12,25 +10,11 @@
 #include <iterator>
 #include <sstream>
 
+#include "cli/choice_texts.h"
+
 namespace kelvad::cli {
 
 namespace {
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::optional<int> DecimalIndex(std::string_view text) {
-    if (text.empty() || text.size() > 6) return std::nullopt;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
 
 void DropLineEnd(std::string& text) {
     if (!text.empty() && text.back() == '\n') text.pop_back();
@@ -89,32 +73,9 @@ std::string CliArgs::NumberText(std::string_view name, std::string_view fallback
 int CliArgs::ChoiceOf(std::string_view name, const std::vector<std::string_view>& entries, int defaultIndex) const {
     auto value = Value(name);
     if (!value) return defaultIndex;
-    // The displayed text wins over an index, so an entry such as "9600" is the entry.
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (EqualsNoCase(*value, entries[i])) return static_cast<int>(i);
-    }
-    if (auto index = DecimalIndex(*value); index && static_cast<std::size_t>(*index) < entries.size()) {
-        return *index;
-    }
-    std::string accepted;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        accepted += (i == 0 ? "" : ", ") + ("\"" + std::string(entries[i]) + "\"");
-    }
-    UsageError("--" + std::string(name) + ": \"" + *value + "\" is none of " + accepted + " (or their index 0-" +
-               std::to_string(entries.empty() ? 0 : entries.size() - 1) + ")");
+    if (const auto index = FindChoice(entries, *value)) return *index;
+    UsageError("--" + std::string(name) + ": \"" + *value + "\" is none of " + ChoiceHelp(entries));
     return defaultIndex;
-}
-
-int CliArgs::Choice(std::string_view name, std::span<const std::string_view> entries, int defaultIndex) const {
-    return ChoiceOf(name, {entries.begin(), entries.end()}, defaultIndex);
-}
-
-int CliArgs::Choice(std::string_view name, std::span<const char* const> entries, int defaultIndex) const {
-    return ChoiceOf(name, {entries.begin(), entries.end()}, defaultIndex);
-}
-
-int CliArgs::Choice(std::string_view name, std::initializer_list<std::string_view> entries, int defaultIndex) const {
-    return ChoiceOf(name, {entries.begin(), entries.end()}, defaultIndex);
 }
 
 void CliArgs::UsageError(std::string text) const {

@@ -7,12 +7,12 @@
 #include <iosfwd>
 #include <map>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/result.h"
+#include "settings/choice_list.h"
 
 namespace kelvad::cli {
 
@@ -48,9 +48,16 @@ public:
     // The index of the list entry the option names: its displayed text without
     // regard to case, or else its index as a decimal number. A text that is
     // neither is a usage error; `defaultIndex` when the option is not given.
-    int Choice(std::string_view name, std::span<const std::string_view> entries, int defaultIndex) const;
-    int Choice(std::string_view name, std::span<const char* const> entries, int defaultIndex) const;
-    int Choice(std::string_view name, std::initializer_list<std::string_view> entries, int defaultIndex) const;
+    // `entries` is a settings list table or a list of plain texts.
+    template <class List>
+    int Choice(std::string_view name, const List& entries, int defaultIndex) const {
+        std::vector<std::string_view> texts;
+        for (const auto& entry : entries) texts.push_back(EntryText(entry));
+        return ChoiceOf(name, texts, defaultIndex);
+    }
+    int Choice(std::string_view name, std::initializer_list<std::string_view> entries, int defaultIndex) const {
+        return ChoiceOf(name, std::vector<std::string_view>(entries), defaultIndex);
+    }
 
     // Records a mistake in the command line.
     void UsageError(std::string text) const;

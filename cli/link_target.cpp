@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/device_enumeration.h"
+#include "common/file_descriptor.h"
 #include "link/send_to_printer.h"
 
 namespace kelvad::cli {
@@ -124,16 +125,9 @@ Result<LinkTarget> ParseSerial(std::string_view target, std::string_view rest) {
 Outcome AppendToFile(const std::string& path, ByteView bytes) {
     int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", path + ": " + std::strerror(errno)));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            int error = n < 0 ? errno : EIO;
-            close(fd);
-            return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", path + ": " + std::strerror(error)));
-        }
-        done += static_cast<std::size_t>(n);
+    if (const int error = WriteAll(fd, bytes.data(), bytes.size()); error != 0) {
+        close(fd);
+        return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", path + ": " + std::strerror(error)));
     }
     if (close(fd) != 0) {
         return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", path + ": " + std::strerror(errno)));

@@ -57,11 +57,11 @@ Result<PrinterCommand> BuildMac(const CliArgs& args) {
 }
 
 Result<PrinterCommand> BuildDuplex(const CliArgs& args) {
-    return BuildDuplexSetCommand(args.Choice("duplex-mode", ChoiceTexts(kDuplexEntries), kNetDuplexDefaultIndex));
+    return BuildDuplexSetCommand(args.Choice("duplex-mode", kDuplexEntries, kNetDuplexDefaultIndex));
 }
 
 Result<PrinterCommand> BuildDhcp(const CliArgs& args) {
-    return BuildDhcpCommand(args.Choice("dhcp", ChoiceTexts(kDhcpEntries), kDhcpDefaultIndex));
+    return BuildDhcpCommand(args.Choice("dhcp", kDhcpEntries, kDhcpDefaultIndex));
 }
 
 }  // namespace

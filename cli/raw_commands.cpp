@@ -1,6 +1,7 @@
 // raw and selftest: bytes that need no settings page.
 
 #include "cli/command_table.h"
+#include "settings/base_command.h"
 
 namespace kelvad::cli {
 
@@ -50,7 +51,7 @@ std::vector<CliCommand> RawCommands() {
     CliCommand selftest;
     selftest.name = "selftest";
     selftest.summary = "print the printer's self-test page (12 54)";
-    selftest.build = [](const CliArgs&) -> Result<PrinterCommand> { return PrinterCommand{0x12, 0x54}; };
+    selftest.build = [](const CliArgs&) -> Result<PrinterCommand> { return BuildSelfTestCommand(); };
 
     return {raw, selftest};
 }

@@ -11,10 +11,10 @@ namespace {
 Result<PrinterCommand> BuildSerial(const CliArgs& args) {
     const SerialInterfaceValues defaults;
     SerialInterfaceValues values;
-    values.dataBitsIndex = args.Choice("data-bits", ChoiceTexts(kDataBitsEntries), defaults.dataBitsIndex);
-    values.parityIndex = args.Choice("parity", ChoiceTexts(kParityEntries), defaults.parityIndex);
-    values.stopBitsIndex = args.Choice("stop-bits", ChoiceTexts(kStopBitsEntries), defaults.stopBitsIndex);
-    values.handshakeIndex = args.Choice("handshake", ChoiceTexts(kHandshakeEntries), defaults.handshakeIndex);
+    values.dataBitsIndex = args.Choice("data-bits", kDataBitsEntries, defaults.dataBitsIndex);
+    values.parityIndex = args.Choice("parity", kParityEntries, defaults.parityIndex);
+    values.stopBitsIndex = args.Choice("stop-bits", kStopBitsEntries, defaults.stopBitsIndex);
+    values.handshakeIndex = args.Choice("handshake", kHandshakeEntries, defaults.handshakeIndex);
     return BuildSerialInterfaceCommand(values);
 }
 

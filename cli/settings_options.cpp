@@ -1,6 +1,5 @@
 #include "cli/settings_options.h"
 
-#include <array>
 #include <cstdio>
 
 #include "settings/code_page_table.h"
@@ -12,9 +11,7 @@ bool SwitchOption(const CliArgs& args, std::string_view name, bool ticked) {
 }
 
 int CodePageOption(const CliArgs& args, std::string_view name, int defaultRow) {
-    std::array<std::string_view, kCodePageCount> labels;
-    for (std::size_t i = 0; i < kCodePageCount; ++i) labels[i] = CodePageTable[i].label;
-    return args.Choice(name, std::span<const std::string_view>(labels), defaultRow);
+    return args.Choice(name, CodePageTable, defaultRow);
 }
 
 std::string CodePageHelp() {
@@ -23,7 +20,7 @@ std::string CodePageHelp() {
         char line[16];
         std::snprintf(line, sizeof line, "  %2zu  ", i);
         text += line;
-        text += CodePageTable[i].label;
+        text += CodePageTable[i].text;
         text += '\n';
     }
     return text;

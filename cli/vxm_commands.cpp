@@ -19,9 +19,9 @@ Result<PrinterCommand> BuildParams(const CliArgs& args) {
         args.Choice("baud-rate", std::span<const std::string_view>(BaudRateTexts).subspan(kVxmBaudRateFirst),
                     defaults.baudRateIndex);
     p.codePageRow = CodePageOption(args, "code-page", defaults.codePageRow);
-    p.densityIndex = args.Choice("density", std::span<const char* const>(kVxmDensityTexts), defaults.densityIndex);
-    p.fontIndex = args.Choice("font", std::span<const char* const>(kVxmFontTexts), defaults.fontIndex);
-    p.lineEndIndex = args.Choice("line-end", std::span<const char* const>(kVxmLineEndTexts), defaults.lineEndIndex);
+    p.densityIndex = args.Choice("density", kVxmDensityTexts, defaults.densityIndex);
+    p.fontIndex = args.Choice("font", kVxmFontTexts, defaults.fontIndex);
+    p.lineEndIndex = args.Choice("line-end", kVxmLineEndTexts, defaults.lineEndIndex);
     // Read and range-checked field by field, as the page does, so the first
     // faulty field is the one reported.
     const std::pair<const char*, std::int32_t*> fields[] = {

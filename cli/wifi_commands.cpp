@@ -31,18 +31,18 @@ WifiSecurity SecurityOption(const CliArgs& args) {
     // Short names as well as the buttons' texts.
     if (EqualsIgnoringCase(*text, "open")) return WifiSecurity::Open;
     if (EqualsIgnoringCase(*text, "wpa")) return WifiSecurity::Wpa;
-    const int index = args.Choice("security", ChoiceTexts(kSecurityEntries), -1);
+    const int index = args.Choice("security", kSecurityEntries, -1);
     return index < 0 ? WifiSecurity::NoneChosen : kSecurityEntries[static_cast<std::size_t>(index)].security;
 }
 
 Result<PrinterCommand> BuildWifi(const CliArgs& args) {
     WifiValues values;
     values.ssid = args.Text("ssid", "");
-    values.modeIndex = args.Choice("mode", ChoiceTexts(kWifiModeEntries), 0);
+    values.modeIndex = args.Choice("mode", kWifiModeEntries, 0);
     values.security = SecurityOption(args);
-    values.wpaTypeIndex = args.Choice("wpa-type", ChoiceTexts(kWpaTypeEntries), 0);
-    values.wpaEncryptionIndex = args.Choice("encryption", ChoiceTexts(kWpaEncryptionEntries), 0);
-    values.wepTypeIndex = args.Choice("wep-type", ChoiceTexts(kWepTypeEntries), 0);
+    values.wpaTypeIndex = args.Choice("wpa-type", kWpaTypeEntries, 0);
+    values.wpaEncryptionIndex = args.Choice("encryption", kWpaEncryptionEntries, 0);
+    values.wepTypeIndex = args.Choice("wep-type", kWepTypeEntries, 0);
     if (!args.UsageErrors().empty()) return PrinterCommand{};
     if (values.security == WifiSecurity::Open && args.Has(kKeyFileOption)) {
         args.UsageError("--key-file: an open network has no key");

@@ -7,22 +7,22 @@
 
 #include "common/controls_ui.h"
 #include "common/ip_address_edit_ui.h"
-#include "l10n/message_catalog.h"
+#include "l10n/text_ui.h"
 
 namespace kelvad {
 
 CEthernettDlg::CEthernettDlg(std::string& printerIpAddress, QWidget* owner)
     : QDialog(owner), printerIpAddress_(printerIpAddress), address_(new IpAddressEdit(this)) {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setWindowTitle(QString::fromStdString(LoadText("PO_IDD_DIALOG_ETHERNET")));
+    setWindowTitle(UiText("PO_IDD_DIALOG_ETHERNET"));
 
     auto* label = new QLabel(QStringLiteral("IP:"), this);
     label->setBuddy(address_);
     SetControlId(address_, kIpAddress, QStringLiteral("ipAddress"), label->text());
     address_->SetText(QString::fromStdString(printerIpAddress_));
 
-    auto* ok = new QPushButton(QString::fromStdString(LoadText("PO_GSTR_OK")), this);
-    auto* cancel = new QPushButton(QString::fromStdString(LoadText("PO_GSTR_CANCEL")), this);
+    auto* ok = new QPushButton(UiText("PO_GSTR_OK"), this);
+    auto* cancel = new QPushButton(UiText("PO_GSTR_CANCEL"), this);
     SetControlId(ok, kOkButton, QStringLiteral("okButton"), ok->text());
     SetControlId(cancel, kCancelButton, QStringLiteral("cancelButton"), cancel->text());
     ok->setDefault(true);

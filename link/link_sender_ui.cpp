@@ -2,14 +2,14 @@
 
 #include "common/blocking_call_ui.h"
 #include "common/message_box_ui.h"
-#include "l10n/message_catalog.h"
+#include "l10n/text_ui.h"
 #include "link/send_to_printer.h"
 
 namespace kelvad {
 
 bool LinkSender::Send(const PrinterCommand& command, bool notify) {
     LinkState state = state_;  // the worker reads its own copy
-    Outcome outcome = RunOffUiThread<Outcome>(mainWindow_, QString::fromStdString(LoadText("PO_GSTR_SENDING")),
+    Outcome outcome = RunOffUiThread<Outcome>(mainWindow_, UiText("PO_GSTR_SENDING"),
                                               [&] { return SendToPrinter(state, command, notify); });
     if (outcome.notice) MessageBox::Show(mainWindow_, *outcome.notice);
     return outcome.ok;

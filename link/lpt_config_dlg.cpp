@@ -10,24 +10,17 @@
 
 #include "common/controls_ui.h"
 #include "common/message_box_ui.h"
-#include "l10n/message_catalog.h"
+#include "l10n/text_ui.h"
 #include "link/machine_settings.h"
 
 namespace kelvad {
-namespace {
-
-QString Text(const char* id) {
-    return QString::fromStdString(LoadText(id));
-}
-
-}  // namespace
 
 CLptConfigDlg::CLptConfigDlg(QWidget* owner, const QString& timeout) : QDialog(owner) {
-    setWindowTitle(Text("PO_GSTR_CONFIG_LPT"));
+    setWindowTitle(UiText("PO_GSTR_CONFIG_LPT"));
 
-    auto* group = new QGroupBox(Text("PO_GSTR_TIMEOUT"), this);
+    auto* group = new QGroupBox(UiText("PO_GSTR_TIMEOUT"), this);
     SetControlId(group, kTimeoutGroup, QStringLiteral("timeoutGroup"), group->title());
-    auto* label = new QLabel(Text("PO_GSTR_RETRY"), group);
+    auto* label = new QLabel(UiText("PO_GSTR_RETRY"), group);
     SetControlId(label, kRetryLabel, QStringLiteral("retryLabel"), label->text());
     timeout_ = new QLineEdit(group);
     SetControlId(timeout_, kTimeoutField, QStringLiteral("timeoutField"), label->text());
@@ -40,10 +33,10 @@ CLptConfigDlg::CLptConfigDlg(QWidget* owner, const QString& timeout) : QDialog(o
     row->addWidget(label);
     row->addWidget(timeout_);
 
-    auto* ok = new QPushButton(Text("PO_GSTR_LPT_OK"), this);
+    auto* ok = new QPushButton(UiText("PO_GSTR_LPT_OK"), this);
     SetControlId(ok, kOkButton, QStringLiteral("okButton"), ok->text());
     ok->setDefault(true);
-    auto* cancel = new QPushButton(Text("PO_GSTR_LPT_CANCEL"), this);
+    auto* cancel = new QPushButton(UiText("PO_GSTR_LPT_CANCEL"), this);
     SetControlId(cancel, kCancelButton, QStringLiteral("cancelButton"), cancel->text());
     connect(ok, &QPushButton::clicked, this, &CLptConfigDlg::StoreAndClose);
     connect(cancel, &QPushButton::clicked, this, &CLptConfigDlg::reject);

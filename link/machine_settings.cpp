@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/file_descriptor.h"
+
 namespace kelvad {
 namespace {
 
@@ -98,17 +100,6 @@ std::string FindValue(const std::string& content, const std::string& valueName) 
     return {};
 }
 
-bool WriteAll(int fd, const std::string& content) {
-    std::size_t done = 0;
-    while (done < content.size()) {
-        ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Replaces `path` by `content` in one rename, so a reader never sees half a file.
 bool ReplaceFile(const std::string& path, const std::string& content) {
     std::string temporary = FolderOf(path) + "/.machine-settings.XXXXXX";
@@ -123,7 +114,7 @@ bool ReplaceFile(const std::string& path, const std::string& content) {
     } else {
         ::fchmod(fd, 0644);
     }
-    bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
+    bool written = WriteAll(fd, content.data(), content.size()) == 0 && ::fsync(fd) == 0;
     written = ::close(fd) == 0 && written;
     if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());

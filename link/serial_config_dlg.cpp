@@ -9,20 +9,16 @@
 #include <array>
 
 #include "common/controls_ui.h"
-#include "l10n/message_catalog.h"
+#include "l10n/text_ui.h"
 
 namespace kelvad {
 namespace {
 
 constexpr std::array<std::uint32_t, 9> kBaudRates{1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400};
 
-QString Text(const char* id) {
-    return QString::fromStdString(LoadText(id));
-}
-
 QComboBox* AddList(QWidget* dialog, QFormLayout* form, int id, const QString& objectName, const char* labelId) {
     auto* list = new QComboBox(dialog);
-    auto* label = new QLabel(Text(labelId), dialog);
+    auto* label = new QLabel(UiText(labelId), dialog);
     label->setBuddy(list);
     SetControlId(list, id, objectName, label->text());
     form->addRow(label, list);
@@ -38,7 +34,7 @@ void Select(QComboBox* list, const QVariant& value) {
 
 CSerialConfigDlg::CSerialConfigDlg(QWidget* owner, const QString& deviceName, const SerialPortConfig& start)
     : QDialog(owner) {
-    setWindowTitle(Text("PO_GSTR_SERIAL_CONFIG_CAPTION"));
+    setWindowTitle(UiText("PO_GSTR_SERIAL_CONFIG_CAPTION"));
 
     auto* form = new QFormLayout;
     baudRate_ = AddList(this, form, kBaudRateList, QStringLiteral("baudRateList"), "PO_GSTR_BAUD_RATE");
@@ -73,10 +69,10 @@ CSerialConfigDlg::CSerialConfigDlg(QWidget* owner, const QString& deviceName, co
     Select(stopBits_, static_cast<int>(start.stopBits));
     Select(flowControl_, static_cast<int>(start.flowControl));
 
-    auto* ok = new QPushButton(Text("PO_GSTR_OK"), this);
+    auto* ok = new QPushButton(UiText("PO_GSTR_OK"), this);
     SetControlId(ok, kOkButton, QStringLiteral("okButton"), ok->text());
     ok->setDefault(true);
-    auto* cancel = new QPushButton(Text("PO_GSTR_CANCEL"), this);
+    auto* cancel = new QPushButton(UiText("PO_GSTR_CANCEL"), this);
     SetControlId(cancel, kCancelButton, QStringLiteral("cancelButton"), cancel->text());
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

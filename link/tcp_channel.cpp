@@ -12,6 +12,8 @@
 #include <limits>
 #include <system_error>
 
+#include "common/file_descriptor.h"
+
 namespace kelvad {
 
 namespace {
@@ -24,21 +26,6 @@ constexpr std::size_t kMaxDrainBytes = 1 << 20;
 std::string SystemText(int error) {
     return std::generic_category().message(error);
 }
-
-// Closes the socket on every way out.
-class Socket {
-public:
-    explicit Socket(int fd) : fd_(fd) {}
-    ~Socket() {
-        if (fd_ >= 0) close(fd_);
-    }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // Waits until `fd` shows one of `events` or `timeoutMs` pass. 1 ready, 0 timed
 // out, -1 error (errno set). Signals do not shorten or lengthen the wait.
@@ -159,9 +146,9 @@ bool SendTcpChunks(const std::string& address, const std::vector<TcpChunk>& chun
         }
     }
 
-    Socket socket_(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP));
-    if (socket_.fd() < 0) return Fail(reason, SystemText(errno));
-    const int fd = socket_.fd();
+    UniqueFd socket_(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP));
+    if (socket_.get() < 0) return Fail(reason, SystemText(errno));
+    const int fd = socket_.get();
 
     if (!ConnectWithin(fd, peer, settings.connectTimeoutMs, reason)) return false;
 

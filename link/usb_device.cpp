@@ -8,25 +8,13 @@
 #include <chrono>
 #include <cstring>
 
+#include "common/file_descriptor.h"
+
 namespace kelvad {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class FileHandle {
-public:
-    explicit FileHandle(int fd) : fd_(fd) {}
-    ~FileHandle() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 enum class Wait { Ready, TimedOut, HungUp };
 
@@ -73,7 +61,7 @@ Outcome WriteUsbDevice(const std::string& devicePath, ByteView bytes, bool notif
 Outcome WriteUsbDevice(const std::string& devicePath, ByteView bytes, bool, const UsbWriteLimits& limits) {
     // Non-blocking, so a printer that stops taking data (paper out, cover
     // open) cannot hold the send forever: the stall time-out ends it instead.
-    FileHandle device(::open(devicePath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    UniqueFd device(::open(devicePath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (device.get() < 0) return Outcome::Failure(Notice::Error("PO_GSTR_OPEN_USB_FAIL", OpenFailureDetail(errno)));
 
     const auto stall = std::chrono::milliseconds(limits.stallTimeoutMs);

@@ -12,11 +12,9 @@
 namespace kelvad {
 
 C2DBARDlg::C2DBARDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender, parent) {
-    auto* label = NewPageLabel(this, 1140, "typeLabel", PageText("PO_IDC_STATIC_2DBAR_TYPE"));
-    QStringList entries;
-    for (const char* text : kBarcode2dTexts) entries << QString::fromLatin1(text);
-    type_ = NewPageList(this, 1083, "typeList", label, entries, Barcode2dValue{}.switchIndex);
-    auto* set = NewPageButton(this, 1084, "setButton", PageText("PO_GSTR_SET"));
+    auto* label = NewPageLabel(this, 1140, "typeLabel", UiText("PO_IDC_STATIC_2DBAR_TYPE"));
+    type_ = NewPageList(this, 1083, "typeList", label, EntryTexts(kBarcode2dTexts), Barcode2dValue{}.switchIndex);
+    auto* set = NewSetButton(this, 1084, "setButton");
 
     auto* row = new QHBoxLayout;
     row->addWidget(label);

@@ -14,48 +14,40 @@
 #include "settings/page_controls_ui.h"
 
 namespace kelvad {
-namespace {
-
-template <class Range>
-QStringList Entries(const Range& texts) {
-    QStringList entries;
-    for (const auto& text : texts) entries << QString::fromUtf8(std::string_view(text));
-    return entries;
-}
-
-}  // namespace
 
 CBaseTabDlg::CBaseTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender, parent) {
     const BaseSettings defaults;
     auto* group = new QGroupBox(this);
 
-    auto* codePageLabel = NewPageLabel(group, 1109, "codePageLabel", PageText("PO_GSTR_CODE_PAGE"));
-    auto* baudRateLabel = NewPageLabel(group, 1110, "baudRateLabel", PageText("PO_GSTR_BAUD_RATE"));
-    auto* characterLabel = NewPageLabel(group, 1111, "characterLabel", PageText("PO_GSTR_CHARACTER"));
-    auto* densityLabel = NewPageLabel(group, 1112, "densityLabel", PageText("PO_GSTR_DENSITY"));
-    auto* charsPerLineLabel = NewPageLabel(group, 1113, "charsPerLineLabel", PageText("PO_GSTR_CHS"));
-    auto* parityLabel = NewPageLabel(group, 1114, "parityLabel", PageText("PO_GSTR_PARITY"));
+    auto* codePageLabel = NewPageLabel(group, 1109, "codePageLabel", UiText("PO_GSTR_CODE_PAGE"));
+    auto* baudRateLabel = NewPageLabel(group, 1110, "baudRateLabel", UiText("PO_GSTR_BAUD_RATE"));
+    auto* characterLabel = NewPageLabel(group, 1111, "characterLabel", UiText("PO_GSTR_CHARACTER"));
+    auto* densityLabel = NewPageLabel(group, 1112, "densityLabel", UiText("PO_GSTR_DENSITY"));
+    auto* charsPerLineLabel = NewPageLabel(group, 1113, "charsPerLineLabel", UiText("PO_GSTR_CHS"));
+    auto* parityLabel = NewPageLabel(group, 1114, "parityLabel", UiText("PO_GSTR_PARITY"));
 
     codePage_ = NewCodePageList(group, 1013, "codePageList", codePageLabel, defaults.codePageRow);
-    baudRate_ = NewPageList(group, 1015, "baudRateList", baudRateLabel, Entries(BaudRateTexts), defaults.baudRateIndex);
-    parity_ = NewPageList(group, 1016, "parityList", parityLabel, Entries(kBaseParityTexts), defaults.parityIndex);
+    baudRate_ =
+        NewPageList(group, 1015, "baudRateList", baudRateLabel, EntryTexts(BaudRateTexts), defaults.baudRateIndex);
+    parity_ = NewPageList(group, 1016, "parityList", parityLabel, EntryTexts(kBaseParityTexts), defaults.parityIndex);
     // Shown sorted; the entries already are.
-    character_ = NewPageList(group, 1014, "characterList", characterLabel, Entries(kBaseCharacterTexts),
+    character_ = NewPageList(group, 1014, "characterList", characterLabel, EntryTexts(kBaseCharacterTexts),
                              defaults.characterIndex);
-    density_ = NewPageList(group, 1017, "densityList", densityLabel, Entries(kBaseDensityTexts), defaults.densityIndex);
-    charsPerLine_ = NewPageList(group, 1018, "charsPerLineList", charsPerLineLabel, Entries(kBaseCharsPerLineTexts),
+    density_ =
+        NewPageList(group, 1017, "densityList", densityLabel, EntryTexts(kBaseDensityTexts), defaults.densityIndex);
+    charsPerLine_ = NewPageList(group, 1018, "charsPerLineList", charsPerLineLabel, EntryTexts(kBaseCharsPerLineTexts),
                                 defaults.charsPerLineIndex);
 
-    buzzer_ = NewPageCheckBox(group, 1019, "buzzerCheck", PageText("PO_IDC_CHECK_BASE_BUZZER"), defaults.buzzer);
-    drawer_ = NewPageCheckBox(group, 1020, "drawerCheck", PageText("PO_IDC_CHECK_BASE_DRAWER"), defaults.drawer);
-    cutter_ = NewPageCheckBox(group, 1021, "cutterCheck", PageText("PO_IDC_CHECK_BASE_CUTTER"), defaults.cutter);
+    buzzer_ = NewPageCheckBox(group, 1019, "buzzerCheck", UiText("PO_IDC_CHECK_BASE_BUZZER"), defaults.buzzer);
+    drawer_ = NewPageCheckBox(group, 1020, "drawerCheck", UiText("PO_IDC_CHECK_BASE_DRAWER"), defaults.drawer);
+    cutter_ = NewPageCheckBox(group, 1021, "cutterCheck", UiText("PO_IDC_CHECK_BASE_CUTTER"), defaults.cutter);
     buzzerAfterPrint_ = NewPageCheckBox(group, 1022, "buzzerAfterPrintCheck",
-                                        PageText("PO_IDC_CHECK_BASE_BUZZER_AFTER_PRINT"), defaults.buzzerAfterPrint);
-    autoReprint_ = NewPageCheckBox(group, 1023, "autoReprintCheck", PageText("PO_IDC_CHECK_BASE_AUTO_REPRINT"),
+                                        UiText("PO_IDC_CHECK_BASE_BUZZER_AFTER_PRINT"), defaults.buzzerAfterPrint);
+    autoReprint_ = NewPageCheckBox(group, 1023, "autoReprintCheck", UiText("PO_IDC_CHECK_BASE_AUTO_REPRINT"),
                                    defaults.autoReprint);
 
-    auto* setButton = NewPageButton(group, 1024, "setButton", PageText("PO_GSTR_SET"));
-    auto* selfTestButton = NewPageButton(this, 1025, "selfTestButton", PageText("PO_GSTR_SELF_TEST"));
+    auto* setButton = NewSetButton(group, 1024, "setButton");
+    auto* selfTestButton = NewPageButton(this, 1025, "selfTestButton", UiText("PO_GSTR_SELF_TEST"));
 
     auto* grid = new QGridLayout(group);
     grid->addWidget(codePageLabel, 0, 0);

@@ -44,10 +44,9 @@ CBig5TabDlg::CBig5TabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sende
         frame->setMaximumWidth(560);
         frame->setFrameShape(QFrame::StyledPanel);
         frame->setFrameShadow(QFrame::Sunken);
-        labels[i] = NewPageLabel(frame, PageText(info.labelId), ids.labelId, name + QStringLiteral("Label"));
-        lists_[i] = NewChoiceList(frame, info.entries, info.defaultIndex, ids.listId, name, labels[i]->text());
+        labels[i] = NewPageLabel(frame, ids.labelId, name + QStringLiteral("Label"), UiText(info.labelId));
+        lists_[i] = NewPageList(frame, ids.listId, name, labels[i], EntryTexts(info.entries), info.defaultIndex);
         lists_[i]->setMinimumWidth(lists_[i]->fontMetrics().horizontalAdvance(QStringLiteral("Chinese GB18030")) + 48);
-        LabelFor(labels[i], lists_[i]);
         auto* set = NewSetButton(frame, ids.setId, name + QStringLiteral("Set"),
                                  QStringLiteral("Send %1").arg(labels[i]->text().remove(QLatin1Char(':'))));
         labelWidth = std::max(labelWidth, labels[i]->sizeHint().width());

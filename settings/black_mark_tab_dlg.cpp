@@ -15,8 +15,8 @@ namespace kelvad {
 
 CBlackMarkTabDlg::CBlackMarkTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender, parent) {
     auto* modeGroup = new QGroupBox(this);
-    auto* enable = NewPageButton(modeGroup, 1042, "enableButton", PageText("PO_GSTR_ENABLE"));
-    auto* disable = NewPageButton(modeGroup, 1043, "disableButton", PageText("PO_GSTR_DISABLE"));
+    auto* enable = NewPageButton(modeGroup, 1042, "enableButton", UiText("PO_GSTR_ENABLE"));
+    auto* disable = NewPageButton(modeGroup, 1043, "disableButton", UiText("PO_GSTR_DISABLE"));
     auto* modeRow = new QHBoxLayout(modeGroup);
     modeRow->addWidget(enable);
     modeRow->addWidget(disable);
@@ -47,11 +47,11 @@ CBlackMarkTabDlg::CBlackMarkTabDlg(PrinterSender& sender, QWidget* parent) : Tab
     };
     int line = 0;
     for (const Row& row : rows) {
-        auto* label = NewPageLabel(distanceGroup, row.labelId, row.labelName, PageText(row.textId));
+        auto* label = NewPageLabel(distanceGroup, row.labelId, row.labelName, UiText(row.textId));
         QLineEdit* field =
             NewPageField(distanceGroup, row.fieldId, row.fieldName, label, QString::fromLatin1(row.defaultText));
         auto* unit = NewPageLabel(distanceGroup, 0, "millimetreUnit", QStringLiteral("mm"));
-        auto* set = NewPageButton(distanceGroup, row.buttonId, row.buttonName, PageText("PO_GSTR_SET"), label->text());
+        auto* set = NewSetButton(distanceGroup, row.buttonId, row.buttonName, label->text());
         grid->addWidget(label, line, 0);
         grid->addWidget(field, line, 1);
         grid->addWidget(unit, line, 2);
@@ -63,8 +63,8 @@ CBlackMarkTabDlg::CBlackMarkTabDlg(PrinterSender& sender, QWidget* parent) : Tab
     grid->setColumnStretch(1, 1);
 
     auto* testGroup = new QGroupBox(this);
-    auto* nextMark = NewPageButton(testGroup, 1052, "nextBlackMarkButton", PageText("PO_IDC_BUTTON_BLACK_NEXT_MARK"));
-    auto* nextCut = NewPageButton(testGroup, 1053, "nextCutButton", PageText("PO_IDC_BUTTON_BLACK_NEXT_CUT"));
+    auto* nextMark = NewPageButton(testGroup, 1052, "nextBlackMarkButton", UiText("PO_IDC_BUTTON_BLACK_NEXT_MARK"));
+    auto* nextCut = NewPageButton(testGroup, 1053, "nextCutButton", UiText("PO_IDC_BUTTON_BLACK_NEXT_CUT"));
     auto* testRow = new QHBoxLayout(testGroup);
     testRow->addWidget(nextMark);
     testRow->addWidget(nextCut);

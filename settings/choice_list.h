@@ -24,13 +24,25 @@ Result<std::uint8_t> ChoiceValue(std::span<const ChoiceEntry> list, int index);
 // True when the two texts are equal apart from ASCII letter case.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
+// The displayed text of a list entry: a table row's `text`, or the entry
+// itself where the list is plain texts.
+template <class Entry>
+std::string_view EntryText(const Entry& entry) {
+    if constexpr (requires { entry.text; }) {
+        return entry.text;
+    } else {
+        return std::string_view(entry);
+    }
+}
+
 // The index of the entry named by `wanted`: its displayed text (letter case
-// ignored) or its decimal index. Works on any table whose entries have `text`.
+// ignored) or its decimal index. The text wins, so an entry such as "9600" is
+// that entry and not an index. Works on tables and on plain text lists.
 template <class List>
 std::optional<int> FindChoice(const List& list, std::string_view wanted) {
     int index = 0;
     for (const auto& entry : list) {
-        if (EqualsIgnoringCase(entry.text, wanted)) return index;
+        if (EqualsIgnoringCase(EntryText(entry), wanted)) return index;
         ++index;
     }
     if (wanted.empty() || wanted.size() > 3) return std::nullopt;

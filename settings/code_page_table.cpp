@@ -5,7 +5,7 @@ namespace kelvad {
 // The labels stay exactly as operators have always seen them, misspellings and
 // full-width punctuation included, so the entries they know are found. The
 // values skip 11-14, which the firmware does not use.
-const std::array<CodePageRow, kCodePageCount> CodePageTable = {{
+const std::array<ChoiceEntry, kCodePageCount> CodePageTable = {{
     {"CHINESE", 0xFF},                           // 0
     {"BIG5", 0xFE},                              // 1
     {"UTF-8", 0xFD},                             // 2

@@ -6,15 +6,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "settings/choice_list.h"
+
 namespace kelvad {
 
-struct CodePageRow {
-    std::string_view label;
-    std::uint8_t value;
-};
-
 inline constexpr std::size_t kCodePageCount = 52;
-extern const std::array<CodePageRow, kCodePageCount> CodePageTable;
+extern const std::array<ChoiceEntry, kCodePageCount> CodePageTable;
 
 // Interface baud rates as the lists show them; the Base page offers all six,
 // the VXM page starts at "9600".

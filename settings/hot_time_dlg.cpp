@@ -12,10 +12,10 @@
 namespace kelvad {
 
 CHotTimeDlg::CHotTimeDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender, parent) {
-    auto* label = NewPageLabel(this, 1139, "heatTimeLabel", PageText("PO_IDC_STATIC_HEART_TIME"));
+    auto* label = NewPageLabel(this, 1139, "heatTimeLabel", UiText("PO_IDC_STATIC_HEART_TIME"));
     heatTime_ = NewPageField(this, 1081, "heatTimeField", label, QString::number(HeatTimeValue{}.microseconds));
     auto* unit = NewPageLabel(this, 0, "microsecondUnit", QStringLiteral("us"));
-    auto* set = NewPageButton(this, 1082, "setButton", PageText("PO_GSTR_SET"));
+    auto* set = NewSetButton(this, 1082, "setButton");
 
     auto* row = new QHBoxLayout;
     row->addWidget(label);

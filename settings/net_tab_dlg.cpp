@@ -12,65 +12,59 @@
 namespace kelvad {
 namespace {
 
-IpAddressEdit* NewAddressField(QWidget* parent, int id, const QString& objectName, const QString& label,
+IpAddressEdit* NewAddressField(QWidget* parent, int id, const QString& objectName, QLabel* label,
                                const QString& address) {
     auto* field = new IpAddressEdit(parent);
     field->SetText(address);
-    SetControlId(field, id, objectName, label);
+    SetControlId(field, id, objectName);
+    LabelFor(label, field);
     return field;
 }
 
 }  // namespace
 
 CNetTabDlg::CNetTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender, parent) {
-    ipRadio_ = new QRadioButton(QStringLiteral("IP"), this);
-    SetControlId(ipRadio_, 1163, QStringLiteral("fixedAddressRadio"), ipRadio_->text());
+    ipRadio_ = NewPageRadio(this, 1163, "fixedAddressRadio", QStringLiteral("IP"));
     ipRadio_->setChecked(true);
-    dhcpRadio_ = new QRadioButton(QStringLiteral("DHCP"), this);
-    SetControlId(dhcpRadio_, 1162, QStringLiteral("dhcpRadio"), dhcpRadio_->text());
+    dhcpRadio_ = NewPageRadio(this, 1162, "dhcpRadio", QStringLiteral("DHCP"));
 
-    ip_ =
-        NewAddressField(this, 1026, QStringLiteral("ipAddress"), QStringLiteral("IP:"), QStringLiteral("192.168.1.87"));
-    subnetMask_ = NewAddressField(this, 1032, QStringLiteral("subnetMask"), QStringLiteral("Sub Mask:"),
-                                  QStringLiteral("255.255.255.0"));
-    gateway_ = NewAddressField(this, 1033, QStringLiteral("gateway"), QStringLiteral("GateWay:"),
-                               QStringLiteral("192.168.1.1"));
+    auto* ipLabel = NewPageLabel(this, 0, "ipAddressLabel", QStringLiteral("IP:"));
+    ip_ = NewAddressField(this, 1026, "ipAddress", ipLabel, QStringLiteral("192.168.1.87"));
+    auto* maskLabel = NewPageLabel(this, 0, "subnetMaskLabel", QStringLiteral("Sub Mask:"));
+    subnetMask_ = NewAddressField(this, 1032, "subnetMask", maskLabel, QStringLiteral("255.255.255.0"));
+    auto* gatewayLabel = NewPageLabel(this, 0, "gatewayLabel", QStringLiteral("GateWay:"));
+    gateway_ = NewAddressField(this, 1033, "gateway", gatewayLabel, QStringLiteral("192.168.1.1"));
 
-    auto* portLabel = NewPageLabel(this, PageText("PO_IDC_STATIC_NET_PORT"), 1115, QStringLiteral("portLabel"));
-    port_ = NewTextField(this, 1076, QStringLiteral("port"), portLabel->text(), QString::fromLatin1(kNetRawPortText));
+    auto* portLabel = NewPageLabel(this, 1115, "portLabel", UiText("PO_IDC_STATIC_NET_PORT"));
+    port_ = NewPageField(this, 1076, "port", portLabel, QString::fromLatin1(kNetRawPortText));
     port_->setReadOnly(true);
     port_->setFixedWidth(port_->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
-    LabelFor(portLabel, port_);
-    addressSet_ = NewSetButton(this, 1028, QStringLiteral("addressSet"),
-                               QStringLiteral("Send the IP address, subnet mask and gateway"));
+    addressSet_ =
+        NewSetButton(this, 1028, "addressSet", QStringLiteral("Send the IP address, subnet mask and gateway"));
 
-    auto* dhcpLabel = NewPageLabel(this, QStringLiteral("DHCP:"));
-    dhcp_ = NewChoiceList(this, kDhcpEntries, kDhcpDefaultIndex, 1157, QStringLiteral("dhcp"), dhcpLabel->text());
-    LabelFor(dhcpLabel, dhcp_);
-    dhcpSet_ = NewSetButton(this, 1158, QStringLiteral("dhcpSet"), QStringLiteral("Send the DHCP choice"));
+    auto* dhcpLabel = NewPageLabel(this, 0, "dhcpLabel", QStringLiteral("DHCP:"));
+    dhcp_ = NewPageList(this, 1157, "dhcp", dhcpLabel, EntryTexts(kDhcpEntries), kDhcpDefaultIndex);
+    dhcpSet_ = NewSetButton(this, 1158, "dhcpSet", QStringLiteral("Send the DHCP choice"));
 
-    auto* macLabel = NewPageLabel(this, QStringLiteral("MAC:"));
+    auto* macLabel = NewPageLabel(this, 0, "macLabel", QStringLiteral("MAC:"));
     const int macIds[6] = {1031, 1034, 1035, 1036, 1037, 1038};
     auto* macRow = new QHBoxLayout;
     macRow->setSpacing(4);
     for (int i = 0; i < 6; ++i) {
-        mac_[i] = NewTextField(this, macIds[i], QStringLiteral("mac%1").arg(i + 1),
-                               QStringLiteral("%1 byte %2").arg(macLabel->text()).arg(i + 1),
+        mac_[i] = NewPageField(this, macIds[i], QStringLiteral("mac%1").arg(i + 1), nullptr,
                                QString::fromLatin1(kMacFieldDefault));
+        mac_[i]->setAccessibleName(QStringLiteral("%1 byte %2").arg(macLabel->text()).arg(i + 1));
         mac_[i]->setFixedWidth(mac_[i]->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
         mac_[i]->setAlignment(Qt::AlignCenter);
         macRow->addWidget(mac_[i]);
     }
     macRow->addStretch();
     macLabel->setBuddy(mac_[0]);
-    auto* macSet = NewSetButton(this, 1029, QStringLiteral("macSet"), QStringLiteral("Send the MAC address"));
+    auto* macSet = NewSetButton(this, 1029, "macSet", QStringLiteral("Send the MAC address"));
 
-    auto* duplexLabel =
-        NewPageLabel(this, PageText("PO_IDC_STATIC_NET_DUPLEX_MODE"), 1116, QStringLiteral("duplexLabel"));
-    duplex_ = NewChoiceList(this, kDuplexEntries, kNetDuplexDefaultIndex, 1027, QStringLiteral("duplex"),
-                            duplexLabel->text());
-    LabelFor(duplexLabel, duplex_);
-    auto* duplexSet = NewSetButton(this, 1030, QStringLiteral("duplexSet"), QStringLiteral("Send the duplex mode"));
+    auto* duplexLabel = NewPageLabel(this, 1116, "duplexLabel", UiText("PO_IDC_STATIC_NET_DUPLEX_MODE"));
+    duplex_ = NewPageList(this, 1027, "duplex", duplexLabel, EntryTexts(kDuplexEntries), kNetDuplexDefaultIndex);
+    auto* duplexSet = NewSetButton(this, 1030, "duplexSet", QStringLiteral("Send the duplex mode"));
 
     // Fixed address group, DHCP group, then MAC and duplex, which apply in both modes.
     auto* grid = new QGridLayout;
@@ -85,12 +79,6 @@ CNetTabDlg::CNetTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender,
         if (button) grid->addWidget(button, row, 4);
         ++row;
     };
-    auto* ipLabel = NewPageLabel(this, QStringLiteral("IP:"));
-    auto* maskLabel = NewPageLabel(this, QStringLiteral("Sub Mask:"));
-    auto* gatewayLabel = NewPageLabel(this, QStringLiteral("GateWay:"));
-    ipLabel->setBuddy(ip_);
-    maskLabel->setBuddy(subnetMask_);
-    gatewayLabel->setBuddy(gateway_);
     addRow(ipLabel, ip_);
     addRow(maskLabel, subnetMask_);
     addRow(gatewayLabel, gateway_);

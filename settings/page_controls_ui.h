@@ -7,65 +7,61 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QString>
 #include <QStringList>
 
 #include "common/controls_ui.h"
+#include "l10n/text_ui.h"
+#include "settings/choice_list.h"
 
 class QWidget;
 
 namespace kelvad {
 
-// LoadText(id, fallback) as a QString.
-QString PageText(const char* id, const char* fallback = "");
+// A label; `id` 0 for the form's texts without an id, such as a unit.
+QLabel* NewPageLabel(QWidget* parent, int id, const QString& objectName, const QString& text);
 
-// A label with a form id (0: a label without one, such as a unit).
-QLabel* NewPageLabel(QWidget* parent, int id, const char* objectName, const QString& text);
+// Makes the label the control's buddy (so its mnemonic and assistive tools
+// find the control) and gives the control the label's text as accessible name.
+void LabelFor(QLabel* label, QWidget* control);
 
-// A drop-down list filled in order with `defaultIndex` selected; `label`
-// (when given) becomes its buddy and lends it its text as accessible name.
-QComboBox* NewPageList(QWidget* parent, int id, const char* objectName, QLabel* label, const QStringList& entries,
+// The constructors below take the control's label, when it has one, and
+// apply LabelFor; a control whose accessible name must say more than its
+// label's text sets it afterwards.
+
+// A drop-down list filled in order with `defaultIndex` selected.
+QComboBox* NewPageList(QWidget* parent, int id, const QString& objectName, QLabel* label, const QStringList& entries,
                        int defaultIndex);
 
-// The code page list: its longest labels would make the page needlessly wide.
-QComboBox* NewCodePageList(QWidget* parent, int id, const char* objectName, QLabel* label, int defaultIndex);
-
-QLineEdit* NewPageField(QWidget* parent, int id, const char* objectName, QLabel* label,
-                        const QString& defaultText = {});
-
-QCheckBox* NewPageCheckBox(QWidget* parent, int id, const char* objectName, const QString& text, bool ticked);
-
-// A button; `purpose` (e.g. the row's label) tells apart buttons of one text.
-QPushButton* NewPageButton(QWidget* parent, int id, const char* objectName, const QString& text,
-                           const QString& purpose = {});
-
-// A label; `id` 0 for the form's unnamed static texts.
-QLabel* NewPageLabel(QWidget* parent, const QString& text, int id = 0, const QString& objectName = {});
-
-// A "Set" button (PO_GSTR_SET). `description` tells assistive technology
-// which of a page's Set buttons it is.
-QPushButton* NewSetButton(QWidget* parent, int id, const QString& objectName, const QString& description = {});
-
-// A single-line field of at most 259 characters, as the forms' fields hold.
-QLineEdit* NewTextField(QWidget* parent, int id, const QString& objectName, const QString& accessibleName,
-                        const QString& text = {});
-
-// A drop-down list filled from a table whose entries have `text`, in table
-// order, with `defaultIndex` selected.
+// The displayed texts of a list table (plain texts or entries with `text`).
 template <class List>
-QComboBox* NewChoiceList(QWidget* parent, const List& entries, int defaultIndex, int id, const QString& objectName,
-                         const QString& accessibleName) {
-    auto* list = new QComboBox(parent);
+QStringList EntryTexts(const List& entries) {
+    QStringList texts;
     for (const auto& entry : entries) {
-        list->addItem(QString::fromUtf8(entry.text.data(), static_cast<qsizetype>(entry.text.size())));
+        const std::string_view text = EntryText(entry);
+        texts << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     }
-    list->setCurrentIndex(defaultIndex);
-    SetControlId(list, id, objectName, accessibleName);
-    return list;
+    return texts;
 }
 
-// Gives the control the label's text as accessible name and makes the label
-// its buddy (so the label's mnemonic and assistive tools find the control).
-void LabelFor(QLabel* label, QWidget* control);
+// The code page list: its longest labels would make the page needlessly wide.
+QComboBox* NewCodePageList(QWidget* parent, int id, const QString& objectName, QLabel* label, int defaultIndex);
+
+// A single-line field of at most 259 characters, as the forms' fields hold.
+QLineEdit* NewPageField(QWidget* parent, int id, const QString& objectName, QLabel* label, const QString& text = {});
+
+QCheckBox* NewPageCheckBox(QWidget* parent, int id, const QString& objectName, const QString& text, bool ticked);
+
+// A radio button, unchecked; the buttons of one parent form one group.
+QRadioButton* NewPageRadio(QWidget* parent, int id, const QString& objectName, const QString& text);
+
+// A button that never becomes the default, so Enter in a field presses none.
+// `purpose` (e.g. the row's label) tells apart buttons of one text.
+QPushButton* NewPageButton(QWidget* parent, int id, const QString& objectName, const QString& text,
+                           const QString& purpose = {});
+
+// A page button captioned "Set" (PO_GSTR_SET).
+QPushButton* NewSetButton(QWidget* parent, int id, const QString& objectName, const QString& purpose = {});
 
 }  // namespace kelvad

@@ -10,18 +10,18 @@ namespace kelvad {
 
 COtherDlg::COtherDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender, parent) {
     // The built-in table has no text for this label; the form's own text stands in.
-    auto* label = NewPageLabel(this, PageText("PO_IDC_STATIC_QUEUE_NUMBER", kSequenceLabelFallback), 1159,
-                               QStringLiteral("sequenceLabel"));
-    code_ = NewTextField(this, 1161, QStringLiteral("sequenceCode"), label->text() + QStringLiteral(" code"),
-                         QString::fromLatin1(kSequenceCodeDefault));
-    label->setBuddy(code_);
-    number_ = NewTextField(this, 1083, QStringLiteral("sequenceNumber"), label->text() + QStringLiteral(" number"),
-                           QString::fromLatin1(kSequenceNumberDefault));
+    auto* label =
+        NewPageLabel(this, 1159, "sequenceLabel", UiText("PO_IDC_STATIC_QUEUE_NUMBER", kSequenceLabelFallback));
+    // One label for two fields: each field's name says which part it holds.
+    code_ = NewPageField(this, 1161, "sequenceCode", label, QString::fromLatin1(kSequenceCodeDefault));
+    code_->setAccessibleName(label->text() + QStringLiteral(" code"));
+    number_ = NewPageField(this, 1083, "sequenceNumber", nullptr, QString::fromLatin1(kSequenceNumberDefault));
+    number_->setAccessibleName(label->text() + QStringLiteral(" number"));
     number_->setEnabled(false);
     const int fieldWidth = code_->fontMetrics().horizontalAdvance(QStringLiteral("WWWWW")) + 16;
     code_->setFixedWidth(fieldWidth);
     number_->setFixedWidth(fieldWidth);
-    auto* set = NewSetButton(this, 1160, QStringLiteral("sequenceSet"));
+    auto* set = NewSetButton(this, 1160, "sequenceSet");
 
     auto* row = new QHBoxLayout;
     row->addWidget(label);

@@ -10,23 +10,19 @@ namespace kelvad {
 
 CSerialDlg::CSerialDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender, parent) {
     const SerialInterfaceValues defaults;
-    auto* dataBitsLabel =
-        NewPageLabel(this, PageText("PO_IDC_STATIC_SERIAL_NUMBER_BITS"), 1142, QStringLiteral("dataBitsLabel"));
-    dataBits_ = NewChoiceList(this, kDataBitsEntries, defaults.dataBitsIndex, 1086, QStringLiteral("dataBits"),
-                              dataBitsLabel->text());
-    auto* parityLabel = NewPageLabel(this, PageText("PO_GSTR_PARITY"), 1143, QStringLiteral("parityLabel"));
-    parity_ =
-        NewChoiceList(this, kParityEntries, defaults.parityIndex, 1087, QStringLiteral("parity"), parityLabel->text());
+    auto* dataBitsLabel = NewPageLabel(this, 1142, "dataBitsLabel", UiText("PO_IDC_STATIC_SERIAL_NUMBER_BITS"));
+    dataBits_ =
+        NewPageList(this, 1086, "dataBits", dataBitsLabel, EntryTexts(kDataBitsEntries), defaults.dataBitsIndex);
+    auto* parityLabel = NewPageLabel(this, 1143, "parityLabel", UiText("PO_GSTR_PARITY"));
+    parity_ = NewPageList(this, 1087, "parity", parityLabel, EntryTexts(kParityEntries), defaults.parityIndex);
     // Not looked up: the form's own text in every language.
-    auto* stopBitsLabel =
-        NewPageLabel(this, QString::fromLatin1(kStopBitsLabelText), 1144, QStringLiteral("stopBitsLabel"));
-    stopBits_ = NewChoiceList(this, kStopBitsEntries, defaults.stopBitsIndex, 1088, QStringLiteral("stopBits"),
-                              stopBitsLabel->text());
-    auto* handshakeLabel =
-        NewPageLabel(this, PageText("PO_IDC_STATIC_SERIAL_HAND_SHAKE"), 1145, QStringLiteral("handshakeLabel"));
-    handshake_ = NewChoiceList(this, kHandshakeEntries, defaults.handshakeIndex, 1089, QStringLiteral("handshake"),
-                               handshakeLabel->text());
-    auto* set = NewSetButton(this, 1091, QStringLiteral("serialSet"));
+    auto* stopBitsLabel = NewPageLabel(this, 1144, "stopBitsLabel", QString::fromLatin1(kStopBitsLabelText));
+    stopBits_ =
+        NewPageList(this, 1088, "stopBits", stopBitsLabel, EntryTexts(kStopBitsEntries), defaults.stopBitsIndex);
+    auto* handshakeLabel = NewPageLabel(this, 1145, "handshakeLabel", UiText("PO_IDC_STATIC_SERIAL_HAND_SHAKE"));
+    handshake_ =
+        NewPageList(this, 1089, "handshake", handshakeLabel, EntryTexts(kHandshakeEntries), defaults.handshakeIndex);
+    auto* set = NewSetButton(this, 1091, "serialSet");
 
     auto* grid = new QGridLayout;
     grid->setColumnStretch(2, 1);
@@ -35,7 +31,6 @@ CSerialDlg::CSerialDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender,
                                {parityLabel, parity_},
                                {stopBitsLabel, stopBits_},
                                {handshakeLabel, handshake_}}) {
-        LabelFor(label, list);
         list->setMinimumWidth(list->fontMetrics().horizontalAdvance(QStringLiteral("XON/XOFF")) + 48);
         grid->addWidget(label, row, 0);
         grid->addWidget(list, row++, 1);

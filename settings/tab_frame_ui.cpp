@@ -7,12 +7,12 @@
 #include <QVBoxLayout>
 
 #include "common/controls_ui.h"
-#include "l10n/message_catalog.h"
+#include "l10n/text_ui.h"
 
 namespace kelvad {
 
 TabFrame::TabFrame(const char* captionId, QWidget* owner) : QDialog(owner), tabs_(new QTabWidget(this)) {
-    setWindowTitle(QString::fromStdString(LoadText(captionId)));
+    setWindowTitle(UiText(captionId));
     SetControlId(tabs_, 1006, QStringLiteral("tabs"), windowTitle());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 15, 18, 12);
@@ -26,7 +26,7 @@ void TabFrame::AddPage(const char* captionId, QWidget* page, const char* fallbac
     // The frame has no default button: Enter in a page's field must not press
     // whichever Set button happens to be first.
     for (auto* button : page->findChildren<QPushButton*>()) button->setAutoDefault(false);
-    tabs_->addTab(page, QString::fromStdString(LoadText(captionId, fallbackCaption)));
+    tabs_->addTab(page, UiText(captionId, fallbackCaption));
     tabs_->setCurrentIndex(0);
     // Every tab stays in view: no scrolling through a row of hidden tabs.
     tabs_->setMinimumWidth(tabs_->tabBar()->sizeHint().width() + 8);

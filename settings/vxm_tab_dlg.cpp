@@ -17,13 +17,6 @@
 namespace kelvad {
 namespace {
 
-template <class Range>
-QStringList Entries(const Range& texts, std::size_t first = 0) {
-    QStringList entries;
-    for (std::size_t i = first; i < std::size(texts); ++i) entries << QString::fromUtf8(std::string_view(texts[i]));
-    return entries;
-}
-
 // A number field followed by its unit, as one grid cell.
 QHBoxLayout* WithUnit(QWidget* parent, QLineEdit* field, const QString& unit, const char* unitName) {
     auto* cell = new QHBoxLayout;
@@ -35,7 +28,7 @@ QHBoxLayout* WithUnit(QWidget* parent, QLineEdit* field, const QString& unit, co
 // Label, field, label, field, "Set" on one row of a group.
 QPushButton* NameRow(QGroupBox* group, QLabel* firstLabel, QLineEdit* first, QLabel* secondLabel, QLineEdit* second,
                      int buttonId, const char* buttonName) {
-    auto* button = NewPageButton(group, buttonId, buttonName, PageText("PO_GSTR_SET"), firstLabel->text());
+    auto* button = NewSetButton(group, buttonId, buttonName, firstLabel->text());
     auto* row = new QHBoxLayout(group);
     row->addWidget(firstLabel);
     row->addWidget(first, 1);
@@ -51,29 +44,29 @@ CVxmTabDlg::CVxmTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender,
     const VxmParameters defaults;
 
     auto* parameters = new QGroupBox(this);
-    auto* baudRateLabel = NewPageLabel(parameters, 1127, "baudRateLabel", PageText("PO_GSTR_BAUD_RATE"));
-    auto* codePageLabel = NewPageLabel(parameters, 1128, "codePageLabel", PageText("PO_GSTR_CODE_PAGE"));
-    auto* densityLabel = NewPageLabel(parameters, 1129, "densityLabel", PageText("PO_GSTR_DENSITY"));
-    auto* fontLabel = NewPageLabel(parameters, 1130, "fontLabel", PageText("PO_IDC_STATIC_VXM_FONT"));
-    auto* lineEndLabel = NewPageLabel(parameters, 1131, "lineEndLabel", PageText("PO_GSTR_CHS"));
-    auto* idleLabel = NewPageLabel(parameters, 1132, "idleTimeLabel", PageText("PO_IDC_STATIC_VXM_IDLE_TIME"));
-    auto* offLabel = NewPageLabel(parameters, 1150, "offTimeLabel", PageText("PO_IDC_STATIC_VXM_OFF_TIME"));
-    auto* feedLabel = NewPageLabel(parameters, 1133, "maxFeedLabel", PageText("PO_IDC_STATIC_VXM_MAX_FEED"));
-    auto* lengthLabel = NewPageLabel(parameters, 1134, "pageLengthLabel", PageText("PO_IDC_STATIC_VXM_PAGE_LEN"));
+    auto* baudRateLabel = NewPageLabel(parameters, 1127, "baudRateLabel", UiText("PO_GSTR_BAUD_RATE"));
+    auto* codePageLabel = NewPageLabel(parameters, 1128, "codePageLabel", UiText("PO_GSTR_CODE_PAGE"));
+    auto* densityLabel = NewPageLabel(parameters, 1129, "densityLabel", UiText("PO_GSTR_DENSITY"));
+    auto* fontLabel = NewPageLabel(parameters, 1130, "fontLabel", UiText("PO_IDC_STATIC_VXM_FONT"));
+    auto* lineEndLabel = NewPageLabel(parameters, 1131, "lineEndLabel", UiText("PO_GSTR_CHS"));
+    auto* idleLabel = NewPageLabel(parameters, 1132, "idleTimeLabel", UiText("PO_IDC_STATIC_VXM_IDLE_TIME"));
+    auto* offLabel = NewPageLabel(parameters, 1150, "offTimeLabel", UiText("PO_IDC_STATIC_VXM_OFF_TIME"));
+    auto* feedLabel = NewPageLabel(parameters, 1133, "maxFeedLabel", UiText("PO_IDC_STATIC_VXM_MAX_FEED"));
+    auto* lengthLabel = NewPageLabel(parameters, 1134, "pageLengthLabel", UiText("PO_IDC_STATIC_VXM_PAGE_LEN"));
 
-    baudRate_ = NewPageList(parameters, 1054, "baudRateList", baudRateLabel, Entries(BaudRateTexts, kVxmBaudRateFirst),
-                            defaults.baudRateIndex);
+    baudRate_ = NewPageList(parameters, 1054, "baudRateList", baudRateLabel,
+                            EntryTexts(std::span(BaudRateTexts).subspan(kVxmBaudRateFirst)), defaults.baudRateIndex);
     codePage_ = NewCodePageList(parameters, 1055, "codePageList", codePageLabel, defaults.codePageRow);
     density_ =
-        NewPageList(parameters, 1056, "densityList", densityLabel, Entries(kVxmDensityTexts), defaults.densityIndex);
-    font_ = NewPageList(parameters, 1057, "fontList", fontLabel, Entries(kVxmFontTexts), defaults.fontIndex);
+        NewPageList(parameters, 1056, "densityList", densityLabel, EntryTexts(kVxmDensityTexts), defaults.densityIndex);
+    font_ = NewPageList(parameters, 1057, "fontList", fontLabel, EntryTexts(kVxmFontTexts), defaults.fontIndex);
     lineEnd_ =
-        NewPageList(parameters, 1059, "lineEndList", lineEndLabel, Entries(kVxmLineEndTexts), defaults.lineEndIndex);
+        NewPageList(parameters, 1059, "lineEndList", lineEndLabel, EntryTexts(kVxmLineEndTexts), defaults.lineEndIndex);
     idleTime_ = NewPageField(parameters, 1060, "idleTimeField", idleLabel, QString::number(defaults.idleTime));
     offTime_ = NewPageField(parameters, 1061, "offTimeField", offLabel, QString::number(defaults.offTime));
     maxFeed_ = NewPageField(parameters, 1045, "maxFeedField", feedLabel, QString::number(defaults.maxFeed));
     pageLength_ = NewPageField(parameters, 1047, "pageLengthField", lengthLabel, QString::number(defaults.pageLength));
-    auto* setParameters = NewPageButton(parameters, 1062, "setParametersButton", PageText("PO_GSTR_SET"));
+    auto* setParameters = NewSetButton(parameters, 1062, "setParametersButton");
     setParameters->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
 
     // Columns: label, control, label, control, label, control, then the tall "Set".
@@ -102,14 +95,14 @@ CVxmTabDlg::CVxmTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender,
     grid->setColumnStretch(5, 1);
 
     auto* nameGroup = new QGroupBox(this);
-    auto* deviceLabel = NewPageLabel(nameGroup, 1135, "deviceNameLabel", PageText("PO_IDC_STATIC_VXM_DEV_NAME"));
-    auto* pinLabel = NewPageLabel(nameGroup, 1136, "pinLabel", PageText("PO_IDC_STATIC_VXM_PIN"));
+    auto* deviceLabel = NewPageLabel(nameGroup, 1135, "deviceNameLabel", UiText("PO_IDC_STATIC_VXM_DEV_NAME"));
+    auto* pinLabel = NewPageLabel(nameGroup, 1136, "pinLabel", UiText("PO_IDC_STATIC_VXM_PIN"));
     deviceName_ = NewPageField(nameGroup, 1063, "deviceNameField", deviceLabel);
     pin_ = NewPageField(nameGroup, 1064, "pinField", pinLabel);
     auto* setDeviceName = NameRow(nameGroup, deviceLabel, deviceName_, pinLabel, pin_, 1066, "setDeviceNameButton");
 
     auto* modelGroup = new QGroupBox(this);
-    auto* modelLabel = NewPageLabel(modelGroup, 1137, "modelNameLabel", PageText("PO_IDC_STATIC_VXM_MODEL_NAME"));
+    auto* modelLabel = NewPageLabel(modelGroup, 1137, "modelNameLabel", UiText("PO_IDC_STATIC_VXM_MODEL_NAME"));
     // This label has no catalog id; its text stays as it is.
     auto* serialLabel = NewPageLabel(modelGroup, 1138, "serialLabel", QStringLiteral("Serial:"));
     modelName_ = NewPageField(modelGroup, 1049, "modelNameField", modelLabel);

@@ -10,15 +10,9 @@
 namespace kelvad {
 namespace {
 
-QRadioButton* NewRadio(QWidget* parent, const QString& text, int id, const QString& objectName) {
-    auto* radio = new QRadioButton(text, parent);
-    SetControlId(radio, id, objectName, text);
-    return radio;
-}
-
 // Shows dots in place of the key; Qt refuses copying out of such a field.
-QLineEdit* NewKeyField(QWidget* parent, int id, const QString& objectName, const QString& accessibleName) {
-    QLineEdit* field = NewTextField(parent, id, objectName, accessibleName);
+QLineEdit* NewKeyField(QWidget* parent, int id, const QString& objectName, QLabel* label) {
+    QLineEdit* field = NewPageField(parent, id, objectName, label);
     field->setEchoMode(QLineEdit::Password);
     field->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     return field;
@@ -27,39 +21,30 @@ QLineEdit* NewKeyField(QWidget* parent, int id, const QString& objectName, const
 }  // namespace
 
 CWifiTabDlg::CWifiTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender, parent) {
-    auto* ssidLabel = NewPageLabel(this, QStringLiteral("SSID:"));
-    ssid_ = NewTextField(this, 1032, QStringLiteral("ssid"), ssidLabel->text());
-    LabelFor(ssidLabel, ssid_);
+    auto* ssidLabel = NewPageLabel(this, 0, "ssidLabel", QStringLiteral("SSID:"));
+    ssid_ = NewPageField(this, 1032, "ssid", ssidLabel);
 
-    auto* modeLabel = NewPageLabel(this, PageText("PO_IDC_STATIC_WIFI_MODE"), 1117, QStringLiteral("modeLabel"));
-    mode_ = NewChoiceList(this, kWifiModeEntries, 0, 1077, QStringLiteral("mode"), modeLabel->text());
-    LabelFor(modeLabel, mode_);
+    auto* modeLabel = NewPageLabel(this, 1117, "modeLabel", UiText("PO_IDC_STATIC_WIFI_MODE"));
+    mode_ = NewPageList(this, 1077, "mode", modeLabel, EntryTexts(kWifiModeEntries), 0);
 
     // One group; none is chosen when the page opens.
-    open_ = NewRadio(this, PageText("PO_IDC_RADIO_WIFI_NONE"), 1034, QStringLiteral("openRadio"));
-    wpa_ = NewRadio(this, QString::fromLatin1(kWifiWpaRadioText), 1035, QStringLiteral("wpaRadio"));
-    wep_ = NewRadio(this, QString::fromLatin1(kWifiWepRadioText), 1036, QStringLiteral("wepRadio"));
+    open_ = NewPageRadio(this, 1034, "openRadio", UiText("PO_IDC_RADIO_WIFI_NONE"));
+    wpa_ = NewPageRadio(this, 1035, "wpaRadio", QString::fromLatin1(kWifiWpaRadioText));
+    wep_ = NewPageRadio(this, 1036, "wepRadio", QString::fromLatin1(kWifiWepRadioText));
 
-    auto* wpaTypeLabel = NewPageLabel(this, PageText("PO_GSTR_TYPE"), 1118, QStringLiteral("wpaTypeLabel"));
-    wpaType_ = NewChoiceList(this, kWpaTypeEntries, 0, 1038, QStringLiteral("wpaType"), wpaTypeLabel->text());
-    LabelFor(wpaTypeLabel, wpaType_);
-    auto* encryptionLabel =
-        NewPageLabel(this, PageText("PO_IDC_STATIC_WIFI_WPA_ENCRY"), 1119, QStringLiteral("encryptionLabel"));
-    wpaEncryption_ =
-        NewChoiceList(this, kWpaEncryptionEntries, 0, 1040, QStringLiteral("wpaEncryption"), encryptionLabel->text());
-    LabelFor(encryptionLabel, wpaEncryption_);
-    auto* wpaKeyLabel = NewPageLabel(this, PageText("PO_IDC_STATIC_WIFI_WPA_KEY"), 1120, QStringLiteral("wpaKeyLabel"));
-    wpaKey_ = NewKeyField(this, 1041, QStringLiteral("wpaKey"), wpaKeyLabel->text());
-    LabelFor(wpaKeyLabel, wpaKey_);
+    auto* wpaTypeLabel = NewPageLabel(this, 1118, "wpaTypeLabel", UiText("PO_GSTR_TYPE"));
+    wpaType_ = NewPageList(this, 1038, "wpaType", wpaTypeLabel, EntryTexts(kWpaTypeEntries), 0);
+    auto* encryptionLabel = NewPageLabel(this, 1119, "encryptionLabel", UiText("PO_IDC_STATIC_WIFI_WPA_ENCRY"));
+    wpaEncryption_ = NewPageList(this, 1040, "wpaEncryption", encryptionLabel, EntryTexts(kWpaEncryptionEntries), 0);
+    auto* wpaKeyLabel = NewPageLabel(this, 1120, "wpaKeyLabel", UiText("PO_IDC_STATIC_WIFI_WPA_KEY"));
+    wpaKey_ = NewKeyField(this, 1041, "wpaKey", wpaKeyLabel);
 
-    auto* wepTypeLabel = NewPageLabel(this, PageText("PO_GSTR_TYPE"), 1121, QStringLiteral("wepTypeLabel"));
-    wepType_ = NewChoiceList(this, kWepTypeEntries, 0, 1039, QStringLiteral("wepType"), wepTypeLabel->text());
-    LabelFor(wepTypeLabel, wepType_);
-    auto* wepKeyLabel = NewPageLabel(this, PageText("PO_IDC_STATIC_WIFI_WEP_KEY"), 1122, QStringLiteral("wepKeyLabel"));
-    wepKey_ = NewKeyField(this, 1042, QStringLiteral("wepKey"), wepKeyLabel->text());
-    LabelFor(wepKeyLabel, wepKey_);
+    auto* wepTypeLabel = NewPageLabel(this, 1121, "wepTypeLabel", UiText("PO_GSTR_TYPE"));
+    wepType_ = NewPageList(this, 1039, "wepType", wepTypeLabel, EntryTexts(kWepTypeEntries), 0);
+    auto* wepKeyLabel = NewPageLabel(this, 1122, "wepKeyLabel", UiText("PO_IDC_STATIC_WIFI_WEP_KEY"));
+    wepKey_ = NewKeyField(this, 1042, "wepKey", wepKeyLabel);
 
-    auto* set = NewSetButton(this, 1037, QStringLiteral("wifiSet"));
+    auto* set = NewSetButton(this, 1037, "wifiSet");
 
     // SSID and mode on top, then each security choice with its own settings
     // indented below it, Set at the bottom right.

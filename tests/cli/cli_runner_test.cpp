@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/cli_call.h"
 #include "tests/support/loopback_printer.h"
 
 namespace kelvad::cli {
@@ -16,11 +17,7 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kModes = {"STA", "AP", "9600"};
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
+using test::CliCall;
 
 // What the test commands saw.
 struct Seen {
@@ -73,27 +70,23 @@ protected:
         return {echo, refuse, groupA, groupB, listing};
     }
 
-    CliRun Call(std::vector<std::string> arguments, std::optional<std::string> linkVariable = std::nullopt,
-                const std::string& input = {}) {
-        std::istringstream in(input);
-        std::ostringstream out, err;
-        CliEnvironment env{in, out, err, std::move(linkVariable)};
-        int status = RunCli(arguments, Table(), env);
-        return {status, out.str(), err.str()};
+    CliCall Call(std::vector<std::string> arguments, std::optional<std::string> linkVariable = std::nullopt,
+                 const std::string& input = {}) {
+        return test::CallCli(Table(), arguments, input, std::move(linkVariable));
     }
 
     Seen seen_;
 };
 
 TEST_F(CliRunnerTest, DryRunPrintsTheBytesAndNeedsNoLink) {
-    const CliRun run = Call({"--dry-run", "echo", "a", "b", "c"});
+    const CliCall run = Call({"--dry-run", "echo", "a", "b", "c"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "1F 03\n");
     EXPECT_EQ(run.err, "");
 }
 
 TEST_F(CliRunnerTest, ReadsOptionsInEveryForm) {
-    const CliRun run = Call({"echo", "--text", "x y", "p1", "--number=007", "--flag", "--dry-run", "--", "--text"});
+    const CliCall run = Call({"echo", "--text", "x y", "p1", "--number=007", "--flag", "--dry-run", "--", "--text"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(seen_.text, "x y");
     EXPECT_EQ(seen_.number, "007") << "number text is passed on for the builder's own check";
@@ -113,12 +106,12 @@ TEST_F(CliRunnerTest, ChoiceTakesTheShownTextInAnyCaseOrTheIndex) {
         int index;
     };
     for (const Case& c : {Case{"sta", 0}, Case{"Ap", 1}, Case{"0", 0}, Case{"2", 2}, Case{"9600", 2}}) {
-        const CliRun run = Call({"--dry-run", "echo", "--mode", c.given});
+        const CliCall run = Call({"--dry-run", "echo", "--mode", c.given});
         EXPECT_EQ(run.status, 0) << c.given << run.err;
         EXPECT_EQ(seen_.mode, c.index) << c.given;
     }
     for (const char* given : {"3", "STA ", "-1", "ap2", ""}) {
-        const CliRun run = Call({"--dry-run", "echo", "--mode", given});
+        const CliCall run = Call({"--dry-run", "echo", "--mode", given});
         EXPECT_EQ(run.status, kExitUsage) << given;
         EXPECT_NE(run.err.find("\"STA\", \"AP\", \"9600\""), std::string::npos) << run.err;
     }
@@ -144,7 +137,7 @@ TEST_F(CliRunnerTest, CommandLineMistakesExitWithUsageStatus) {
         {{"vxm"}, "\"vxm\" needs one of its commands"},
     };
     for (const auto& c : cases) {
-        const CliRun run = Call(c.arguments);
+        const CliCall run = Call(c.arguments);
         EXPECT_EQ(run.status, kExitUsage) << c.message;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "") << c.message;
@@ -152,7 +145,7 @@ TEST_F(CliRunnerTest, CommandLineMistakesExitWithUsageStatus) {
 }
 
 TEST_F(CliRunnerTest, RefusedValueShowsTheMessageAndExitsWithFailure) {
-    const CliRun run = Call({"--dry-run", "refuse"});
+    const CliCall run = Call({"--dry-run", "refuse"});
     EXPECT_EQ(run.status, kExitFailure);
     EXPECT_EQ(run.err, "kelvad-printer: Please input a number\n");
     EXPECT_EQ(run.out, "");
@@ -161,7 +154,7 @@ TEST_F(CliRunnerTest, RefusedValueShowsTheMessageAndExitsWithFailure) {
 TEST_F(CliRunnerTest, PicksTheLongestCommandNameAndListsAGroup) {
     EXPECT_EQ(Call({"--dry-run", "vxm", "params"}).out, "A1\n");
     EXPECT_EQ(Call({"--dry-run", "vxm", "name", "AB"}).out, "41 42\n");
-    const CliRun help = Call({"vxm", "--help"});
+    const CliCall help = Call({"vxm", "--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("vxm params"), std::string::npos);
     EXPECT_NE(help.out.find("vxm name"), std::string::npos);
@@ -169,25 +162,25 @@ TEST_F(CliRunnerTest, PicksTheLongestCommandNameAndListsAGroup) {
 }
 
 TEST_F(CliRunnerTest, HelpAndVersionWinOverEverythingElse) {
-    const CliRun help = Call({"--help"});
+    const CliCall help = Call({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* part : {"Usage: kelvad-printer", "echo", "vxm params", "tcp://A.B.C.D[:PORT]", "file:PATH",
                              "KELVAD_PRINTER_LINK", "9600 baud, 8 data bits, no parity, 1 stop bit"}) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     }
     // A command's help, even with arguments it would refuse.
-    const CliRun commandHelp = Call({"vxm", "name", "--help"});
+    const CliCall commandHelp = Call({"vxm", "name", "--help"});
     EXPECT_EQ(commandHelp.status, 0);
     EXPECT_NE(commandHelp.out.find("Usage: kelvad-printer [--link LINK] [--dry-run] [--verbose] vxm name NAME"),
               std::string::npos)
         << commandHelp.out;
-    const CliRun version = Call({"--version", "echo", "--bogus"});
+    const CliCall version = Call({"--version", "echo", "--bogus"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "kelvad-printer " KELVAD_VERSION "\n");
 }
 
 TEST_F(CliRunnerTest, RunCommandsSendNothing) {
-    const CliRun run = Call({"list"});
+    const CliCall run = Call({"list"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "listed\n");
 }
@@ -197,7 +190,7 @@ TEST_F(CliRunnerTest, LinkComesFromTheOptionBeforeTheVariable) {
     const std::string viaVariable = "tcp://127.0.0.1:" + std::to_string(printer.Port());
     EXPECT_EQ(Call({"echo", "a"}, viaVariable).status, 0);
     test::RefusingPort closed;
-    const CliRun refused = Call({"--link", "tcp://127.0.0.1:" + std::to_string(closed.Port()), "echo"}, viaVariable);
+    const CliCall refused = Call({"--link", "tcp://127.0.0.1:" + std::to_string(closed.Port()), "echo"}, viaVariable);
     EXPECT_EQ(refused.status, kExitFailure);
     EXPECT_EQ(refused.err, "kelvad-printer: Set fail: Connection refused\n");
     const auto connections = printer.WaitForConnections(1);
@@ -208,7 +201,7 @@ TEST_F(CliRunnerTest, LinkComesFromTheOptionBeforeTheVariable) {
 
 TEST_F(CliRunnerTest, VerboseReportsTheLinksConfirmation) {
     test::LoopbackPrinter printer(test::LoopbackPrinter::Behaviour::ReplyThenClose);
-    const CliRun run = Call({"--verbose", "--link", "tcp://127.0.0.1:" + std::to_string(printer.Port()), "echo"});
+    const CliCall run = Call({"--verbose", "--link", "tcp://127.0.0.1:" + std::to_string(printer.Port()), "echo"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "Set success\n");  // the diagnostic lines go straight to the process's stderr
@@ -224,7 +217,7 @@ TEST_F(CliRunnerTest, FileLinkAppendsTheExactBytes) {
     const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_EQ(content, std::string("AB\x1F\x01", 4));
 
-    const CliRun missingFolder = Call({"--link", "file:/nonexistent-dir/x.bin", "echo"});
+    const CliCall missingFolder = Call({"--link", "file:/nonexistent-dir/x.bin", "echo"});
     EXPECT_EQ(missingFolder.status, kExitFailure);
     EXPECT_EQ(missingFolder.err, "kelvad-printer: Set fail: /nonexistent-dir/x.bin: No such file or directory\n");
 }

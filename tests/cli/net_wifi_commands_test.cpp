@@ -9,24 +9,14 @@
 #include <sstream>
 
 #include "cli/cli_runner.h"
+#include "tests/support/cli_call.h"
 #include "tests/support/loopback_printer.h"
 
 namespace kelvad::cli {
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun Call(std::vector<std::string> arguments, const std::string& input = {}) {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    CliEnvironment env{in, out, err, std::nullopt};
-    const int status = RunCli(arguments, CommandTable(), env);
-    return {status, out.str(), err.str()};
-}
+using test::CallCli;
+using test::CliCall;
 
 struct DryRun {
     std::vector<std::string> arguments;
@@ -38,7 +28,7 @@ void ExpectDryRuns(const std::vector<DryRun>& cases) {
     for (const DryRun& c : cases) {
         std::vector<std::string> arguments{"--dry-run"};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-        const CliRun run = Call(arguments, c.input);
+        const CliCall run = CallCli(arguments, c.input);
         EXPECT_EQ(run.status, kExitSuccess) << testing::PrintToString(c.arguments) << run.err;
         EXPECT_EQ(run.out, std::string(c.bytes) + "\n") << testing::PrintToString(c.arguments);
     }
@@ -55,7 +45,7 @@ void ExpectRefusals(const std::vector<Refusal>& cases) {
     for (const Refusal& c : cases) {
         std::vector<std::string> arguments{"--dry-run"};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-        const CliRun run = Call(arguments, c.input);
+        const CliCall run = CallCli(arguments, c.input);
         EXPECT_EQ(run.status, c.status) << testing::PrintToString(c.arguments);
         EXPECT_EQ(run.out, "") << testing::PrintToString(c.arguments);
         EXPECT_NE(run.err.find(c.message), std::string::npos) << testing::PrintToString(c.arguments) << run.err;
@@ -149,7 +139,7 @@ TEST(WifiCommand, Refusals) {
 // option for it.
 TEST(WifiCommand, KeyIsNeverAnArgument) {
     for (const char* option : {"--key", "--psk-key", "--wep-key", "--password"}) {
-        const CliRun run = Call({"--dry-run", "wifi", "--ssid", "Shop", "--security", "wpa", option, "secret1"});
+        const CliCall run = CallCli({"--dry-run", "wifi", "--ssid", "Shop", "--security", "wpa", option, "secret1"});
         EXPECT_EQ(run.status, kExitUsage) << option;
         EXPECT_NE(run.err.find("unknown option"), std::string::npos) << run.err;
     }
@@ -173,15 +163,15 @@ TEST(WifiCommand, KeyFromAFileSentToALoopbackPrinter) {
     std::ofstream(keyPath) << "pass1234\n";
 
     test::LoopbackPrinter printer;
-    const CliRun run = Call({"--link", "tcp://127.0.0.1:" + std::to_string(printer.Port()), "wifi", "--ssid", "Shop",
-                             "--security", "WPA-PSK/WPA2-PSK", "--key-file", keyPath},
-                            "not this\n");
+    const CliCall run = CallCli({"--link", "tcp://127.0.0.1:" + std::to_string(printer.Port()), "wifi", "--ssid",
+                                 "Shop", "--security", "WPA-PSK/WPA2-PSK", "--key-file", keyPath},
+                                "not this\n");
     EXPECT_EQ(run.status, kExitSuccess) << run.err;
     EXPECT_EQ(ToHex(printer.WaitForBytes()), "1F 77 04 53 68 6F 70 02 01 08 70 61 73 73 31 32 33 34 00");
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.find("pass1234"), std::string::npos);
 
-    const CliRun missing = Call({"--dry-run", "wifi", "--ssid", "Shop", "--key-file", dir + "/no-such.key"});
+    const CliCall missing = CallCli({"--dry-run", "wifi", "--ssid", "Shop", "--key-file", dir + "/no-such.key"});
     EXPECT_EQ(missing.status, kExitFailure);
     EXPECT_NE(missing.err.find("no-such.key"), std::string::npos) << missing.err;
 }

@@ -5,24 +5,14 @@
 #include <sstream>
 
 #include "cli/cli_runner.h"
+#include "tests/support/cli_call.h"
 #include "tests/support/loopback_printer.h"
 
 namespace kelvad::cli {
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun Call(std::vector<std::string> arguments) {
-    std::istringstream in;
-    std::ostringstream out, err;
-    CliEnvironment env{in, out, err, std::nullopt};
-    const int status = RunCli(arguments, CommandTable(), env);
-    return {status, out.str(), err.str()};
-}
+using test::CallCli;
+using test::CliCall;
 
 TEST(InterfaceCommands, DryRunBytes) {
     struct Case {
@@ -52,7 +42,7 @@ TEST(InterfaceCommands, DryRunBytes) {
     for (const Case& c : cases) {
         std::vector<std::string> arguments{"--dry-run"};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-        const CliRun run = Call(arguments);
+        const CliCall run = CallCli(arguments);
         EXPECT_EQ(run.status, kExitSuccess) << testing::PrintToString(c.arguments) << run.err;
         EXPECT_EQ(run.out, std::string(c.bytes) + "\n") << testing::PrintToString(c.arguments);
     }
@@ -77,7 +67,7 @@ TEST(InterfaceCommands, Refusals) {
     for (const Case& c : cases) {
         std::vector<std::string> arguments{"--dry-run"};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-        const CliRun run = Call(arguments);
+        const CliCall run = CallCli(arguments);
         EXPECT_EQ(run.status, c.status) << testing::PrintToString(c.arguments);
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find(c.message), std::string::npos) << testing::PrintToString(c.arguments) << run.err;
@@ -86,8 +76,8 @@ TEST(InterfaceCommands, Refusals) {
 
 TEST(InterfaceCommands, SerialSentToALoopbackPrinter) {
     test::LoopbackPrinter printer;
-    const CliRun run =
-        Call({"--link", "tcp://127.0.0.1:" + std::to_string(printer.Port()), "serial", "--data-bits", "7 bits"});
+    const CliCall run =
+        CallCli({"--link", "tcp://127.0.0.1:" + std::to_string(printer.Port()), "serial", "--data-bits", "7 bits"});
     EXPECT_EQ(run.status, kExitSuccess) << run.err;
     EXPECT_EQ(ToHex(printer.WaitForBytes()), "1F 62 53 02 00 00 01");
 }

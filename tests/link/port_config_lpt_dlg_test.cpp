@@ -11,12 +11,12 @@
 #include "common/message_box_ui.h"
 #include "link/lpt_config_dlg.h"
 #include "link/port_config_dlg.h"
-#include "tests/support/modal_dialog_ui.h"
 #include "tests/support/temp_machine_settings.h"
+#include "tests/support/window_shots_ui.h"
 
 using namespace kelvad;
+using test::ModalWatch;
 using test::TempMachineSettings;
-using test::WhenModalShown;
 
 namespace {
 
@@ -70,7 +70,7 @@ private slots:
 
         QString field, caption, group, label, ok, cancel;
         QWidget* parent = nullptr;
-        WhenModalShown<CLptConfigDlg>([&](CLptConfigDlg* dialog) {
+        const auto watch = ModalWatch::For<CLptConfigDlg>([&](CLptConfigDlg* dialog) {
             field = Field(dialog)->text();
             caption = dialog->windowTitle();
             parent = dialog->parentWidget();
@@ -115,7 +115,7 @@ private slots:
         TempMachineSettings settings;
         settings.Write("# kept\nTransmissionRetryTimeout=30\nOther=1\n");
         QWidget mainWindow;
-        WhenModalShown<CLptConfigDlg>([&](CLptConfigDlg* dialog) {
+        const auto watch = ModalWatch::For<CLptConfigDlg>([&](CLptConfigDlg* dialog) {
             Type(dialog, typed);
             Press(dialog, CLptConfigDlg::kOkButton);
         });
@@ -140,7 +140,7 @@ private slots:
         for (const auto& c : cases) {
             TempMachineSettings settings;
             CLptConfigDlg dialog(nullptr, "5");
-            WhenModalShown<CLptConfigDlg>(c.close);
+            const auto watch = ModalWatch::For<CLptConfigDlg>(c.close);
             QCOMPARE(dialog.exec(), c.result);
             QCOMPARE(settings.Content(), std::string(c.result == 0 ? "TransmissionRetryTimeout=5\n" : ""));
         }
@@ -151,7 +151,7 @@ private slots:
         settings.PointAt(settings.folder() + "/no-such-folder/deeper/machine.conf");
         QWidget mainWindow;
         bool dialogShown = false;
-        WhenModalShown<CLptConfigDlg>([&](CLptConfigDlg* dialog) {
+        const auto watch = ModalWatch::For<CLptConfigDlg>([&](CLptConfigDlg* dialog) {
             dialogShown = true;
             dialog->reject();
         });
@@ -169,7 +169,7 @@ private slots:
         settings.Write("TransmissionRetryTimeout=30\n");
         QWidget mainWindow;
         QWidget* dialogSeen = nullptr;
-        WhenModalShown<CLptConfigDlg>([&](CLptConfigDlg* dialog) {
+        const auto watch = ModalWatch::For<CLptConfigDlg>([&](CLptConfigDlg* dialog) {
             dialogSeen = dialog;
             // The file becomes unwritable while the dialog is open.
             settings.PointAt(settings.folder());

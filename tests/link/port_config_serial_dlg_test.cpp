@@ -12,12 +12,12 @@
 #include "link/send_to_printer.h"
 #include "link/serial_config_dlg.h"
 #include "tests/support/custom_speed.h"
-#include "tests/support/modal_dialog_ui.h"
 #include "tests/support/pty_pair.h"
+#include "tests/support/window_shots_ui.h"
 
 using namespace kelvad;
+using test::ModalWatch;
 using test::PtyPair;
-using test::WhenModalShown;
 
 namespace {
 
@@ -70,7 +70,7 @@ private slots:
 
         QStringList shown[5];
         QString caption;
-        WhenModalShown<CSerialConfigDlg>([&](CSerialConfigDlg* dialog) {
+        const auto watch = ModalWatch::For<CSerialConfigDlg>([&](CSerialConfigDlg* dialog) {
             caption = dialog->windowTitle();
             const int ids[] = {CSerialConfigDlg::kBaudRateList, CSerialConfigDlg::kDataBitsList,
                                CSerialConfigDlg::kParityList, CSerialConfigDlg::kStopBitsList,
@@ -109,7 +109,7 @@ private slots:
         QWidget mainWindow;
         LinkState state;
 
-        WhenModalShown<CSerialConfigDlg>([&](CSerialConfigDlg* dialog) {
+        const auto configureFirst = ModalWatch::For<CSerialConfigDlg>([&](CSerialConfigDlg* dialog) {
             Choose(dialog, CSerialConfigDlg::kBaudRateList, "57600");
             Choose(dialog, CSerialConfigDlg::kFlowControlList, "XON/XOFF");
             Choose(dialog, CSerialConfigDlg::kParityList, "Odd");
@@ -134,7 +134,7 @@ private slots:
 
         // Configuring a third port starts from them, not from that port's speed.
         QString offered;
-        WhenModalShown<CSerialConfigDlg>([&](CSerialConfigDlg* dialog) {
+        const auto configureThird = ModalWatch::For<CSerialConfigDlg>([&](CSerialConfigDlg* dialog) {
             offered = List(dialog, CSerialConfigDlg::kBaudRateList)->currentText();
             Press(dialog, CSerialConfigDlg::kCancelButton);
         });
@@ -153,7 +153,7 @@ private slots:
         LinkState state;
         QStringList entries;
         QString current;
-        WhenModalShown<CSerialConfigDlg>([&](CSerialConfigDlg* dialog) {
+        const auto watch = ModalWatch::For<CSerialConfigDlg>([&](CSerialConfigDlg* dialog) {
             QComboBox* list = List(dialog, CSerialConfigDlg::kBaudRateList);
             entries = Entries(list);
             current = list->currentText();
@@ -176,7 +176,7 @@ private slots:
             LinkState state;
             state.serialPortConfig = before;
             bool dialogShown = false;
-            WhenModalShown<CSerialConfigDlg>([&](CSerialConfigDlg* dialog) {
+            const auto watch = ModalWatch::For<CSerialConfigDlg>([&](CSerialConfigDlg* dialog) {
                 dialogShown = true;
                 dialog->reject();
             });
@@ -199,7 +199,7 @@ private slots:
         QWidget mainWindow;
         LinkState state;
         bool dialogShown = false;
-        WhenModalShown<CSerialConfigDlg>([&](CSerialConfigDlg* dialog) {
+        const auto watch = ModalWatch::For<CSerialConfigDlg>([&](CSerialConfigDlg* dialog) {
             dialogShown = true;
             dialog->reject();
         });
@@ -220,7 +220,7 @@ private slots:
         LinkState state;
         const SerialPortConfig unusable{12345};
         state.serialPortConfig = unusable;
-        WhenModalShown<CSerialConfigDlg>(
+        const auto watch = ModalWatch::For<CSerialConfigDlg>(
             [&](CSerialConfigDlg* dialog) { Press(dialog, CSerialConfigDlg::kCancelButton); });
         QVERIFY(!ConfigureSerialPort(&mainWindow, QString::fromStdString(pty.path()), state));
         QVERIFY(state.serialPortConfig && *state.serialPortConfig == unusable);

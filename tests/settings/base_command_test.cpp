@@ -80,12 +80,12 @@ TEST(CodePageTable, ValuesFollowTheirRows) {
         const int expected = row <= 5    ? 255 - static_cast<int>(row)
                              : row <= 16 ? static_cast<int>(row) - 6
                                          : static_cast<int>(row) - 2;
-        EXPECT_EQ(CodePageTable[row].value, expected) << "row " << row << " " << CodePageTable[row].label;
+        EXPECT_EQ(CodePageTable[row].value, expected) << "row " << row << " " << CodePageTable[row].text;
     }
-    EXPECT_EQ(CodePageTable[0].label, "CHINESE");
-    EXPECT_EQ(CodePageTable[15].label, "CP755 [East Europe\uFF0CLatvian 2]");
-    EXPECT_EQ(CodePageTable[21].label, "CP858 Multilingual Latin \u2160+Euro)");
-    EXPECT_EQ(CodePageTable[51].label, "Armenian");
+    EXPECT_EQ(CodePageTable[0].text, "CHINESE");
+    EXPECT_EQ(CodePageTable[15].text, "CP755 [East Europe\uFF0CLatvian 2]");
+    EXPECT_EQ(CodePageTable[21].text, "CP858 Multilingual Latin \u2160+Euro)");
+    EXPECT_EQ(CodePageTable[51].text, "Armenian");
 }
 
 }  // namespace

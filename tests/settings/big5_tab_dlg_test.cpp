@@ -2,9 +2,12 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
-#include "tests/support/page_test_link_ui.h"
+#include "common/controls_ui.h"
+#include "common/message_box_ui.h"
+#include "tests/support/page_link_ui.h"
 
 using namespace kelvad;
 using kelvad::test::ClickControl;
@@ -13,12 +16,10 @@ using kelvad::test::LastBox;
 class Big5TabTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { MessageBox::StartRecording(); }
-    void cleanup() { MessageBox::StopRecording(); }
 
     void showsTheFormWithItsDefaults() {
-        test::PageTestLink link;
-        CBig5TabDlg page(link.sender, nullptr);
+        test::PageLink link;
+        CBig5TabDlg page(link.Sender(), nullptr);
         page.show();
         struct Row {
             int labelId;
@@ -45,23 +46,22 @@ private slots:
             QCOMPARE(combo->accessibleName(), QString::fromLatin1(row.label));
             QCOMPARE(FindControl<QPushButton>(&page, row.setId)->text(), QStringLiteral("Set"));
         }
-        page.resize(page.sizeHint().expandedTo(QSize(560, 380)));
-        QVERIFY(test::SavePicture(&page, QStringLiteral("emulation_tab")));
+        QVERIFY(test::SavePagePicture(&page, QStringLiteral("emulation_tab")));
     }
 
     void speedSetRightAfterOpening() {
-        test::PageTestLink link;
-        CBig5TabDlg page(link.sender, nullptr);
+        test::PageLink link;
+        CBig5TabDlg page(link.Sender(), nullptr);
         QVERIFY(ClickControl(&page, 1104));
-        QCOMPARE(QString::fromStdString(ToHex(link.printer.WaitForBytes())),
+        QCOMPARE(QString::fromStdString(ToHex(link.Printer().WaitForBytes())),
                  QStringLiteral("1F 1B 1F 96 53 50 5A A5 02 03 77 0D"));
         QCOMPARE(LastBox(), QStringLiteral("SUCCESS|Set success"));
     }
 
     // Each Set sends its own row only, whatever the other lists show.
     void eachRowSendsItsOwnCommand() {
-        test::PageTestLink link;
-        CBig5TabDlg page(link.sender, nullptr);
+        test::PageLink link;
+        CBig5TabDlg page(link.Sender(), nullptr);
         for (int id : {1107, 1108, 1110, 1111, 1113}) FindControl<QComboBox>(&page, id)->setCurrentIndex(1);
         FindControl<QComboBox>(&page, 1109)->setCurrentIndex(3);
         const std::pair<int, const char*> presses[] = {
@@ -70,7 +70,7 @@ private slots:
             {1106, "1F 1B 1F A4 53 50 5A A5 02 03 33"}, {1104, "1F 1B 1F 96 53 50 5A A5 02 03 55 0D"},
         };
         for (const auto& press : presses) QVERIFY(ClickControl(&page, press.first));
-        const auto sent = link.printer.WaitForConnections(std::size(presses));
+        const auto sent = link.Printer().WaitForConnections(std::size(presses));
         QCOMPARE(sent.size(), std::size(presses));
         for (std::size_t i = 0; i < sent.size(); ++i) {
             QCOMPARE(QString::fromStdString(ToHex(sent[i])), QString::fromLatin1(presses[i].second));

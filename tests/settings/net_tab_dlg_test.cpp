@@ -3,11 +3,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
+#include "common/controls_ui.h"
 #include "common/ip_address_edit_ui.h"
-#include "tests/support/page_test_link_ui.h"
+#include "common/message_box_ui.h"
+#include "tests/support/page_link_ui.h"
 
 using namespace kelvad;
 using kelvad::test::ClickControl;
@@ -16,12 +19,10 @@ using kelvad::test::LastBox;
 class NetTabTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { MessageBox::StartRecording(); }
-    void cleanup() { MessageBox::StopRecording(); }
 
     void showsTheFormWithItsDefaults() {
-        test::PageTestLink link;
-        CNetTabDlg page(link.sender, nullptr);
+        test::PageLink link;
+        CNetTabDlg page(link.Sender(), nullptr);
         page.show();
         QVERIFY(FindControl<QRadioButton>(&page, 1163)->isChecked());
         QVERIFY(!FindControl<QRadioButton>(&page, 1162)->isChecked());
@@ -50,13 +51,12 @@ private slots:
         QCOMPARE(duplex->currentIndex(), 0);
         QCOMPARE(dhcp->accessibleName(), QStringLiteral("DHCP:"));
         QCOMPARE(FindControl<QWidget>(&page, 1026)->accessibleName(), QStringLiteral("IP:"));
-        page.resize(page.sizeHint().expandedTo(QSize(560, 380)));
-        QVERIFY(test::SavePicture(&page, QStringLiteral("ethernet_tab")));
+        QVERIFY(test::SavePagePicture(&page, QStringLiteral("ethernet_tab")));
     }
 
     void radioButtonsSwitchTheEnabledGroupsAndSendNothing() {
-        test::PageTestLink link;
-        CNetTabDlg page(link.sender, nullptr);
+        test::PageLink link;
+        CNetTabDlg page(link.Sender(), nullptr);
         page.show();
         const int fixedGroup[] = {1026, 1033, 1032, 1076, 1028};
         const int dhcpGroup[] = {1157, 1158};
@@ -71,34 +71,34 @@ private slots:
         expectFixed(false);
         QVERIFY(ClickControl(&page, 1163));
         expectFixed(true);
-        QCOMPARE(link.printer.ConnectionCount(), std::size_t{0});
+        QCOMPARE(link.Printer().ConnectionCount(), std::size_t{0});
         QVERIFY(MessageBox::Shown().empty());
     }
 
     void ipSetSendsAddressMaskAndGateway() {
-        test::PageTestLink link;
-        CNetTabDlg page(link.sender, nullptr);
+        test::PageLink link;
+        CNetTabDlg page(link.Sender(), nullptr);
         FindControl<IpAddressEdit>(&page, 1033)->SetText(QStringLiteral("10.0.0.254"));
         QVERIFY(ClickControl(&page, 1028));
-        QCOMPARE(QString::fromStdString(ToHex(link.printer.WaitForBytes())),
+        QCOMPARE(QString::fromStdString(ToHex(link.Printer().WaitForBytes())),
                  QStringLiteral("1F 69 C0 A8 01 57 1F 25 00 FF FF FF 00 1F 25 01 0A 00 00 FE"));
         QCOMPARE(LastBox(), QStringLiteral("SUCCESS|Set success"));
     }
 
     void dhcpSetAfterChoosingDhcp() {
-        test::PageTestLink link;
-        CNetTabDlg page(link.sender, nullptr);
+        test::PageLink link;
+        CNetTabDlg page(link.Sender(), nullptr);
         page.show();
         QVERIFY(ClickControl(&page, 1162));
         FindControl<QComboBox>(&page, 1157)->setCurrentIndex(1);
         QVERIFY(ClickControl(&page, 1158));
-        QCOMPARE(QString::fromStdString(ToHex(link.printer.WaitForBytes())), QStringLiteral("1F 62 44 01"));
+        QCOMPARE(QString::fromStdString(ToHex(link.Printer().WaitForBytes())), QStringLiteral("1F 62 44 01"));
         QCOMPARE(LastBox(), QStringLiteral("SUCCESS|Set success"));
     }
 
     void macAndDuplexSet() {
-        test::PageTestLink link;
-        CNetTabDlg page(link.sender, nullptr);
+        test::PageLink link;
+        CNetTabDlg page(link.Sender(), nullptr);
         const int macIds[] = {1031, 1034, 1035, 1036, 1037, 1038};
         const char* typed[] = {"0", "17", "", "51", "68", "255"};
         for (int i = 0; i < 6; ++i) {
@@ -109,33 +109,33 @@ private slots:
         QVERIFY(ClickControl(&page, 1029));
         FindControl<QComboBox>(&page, 1027)->setCurrentIndex(3);
         QVERIFY(ClickControl(&page, 1030));
-        const auto sent = link.printer.WaitForConnections(2);
+        const auto sent = link.Printer().WaitForConnections(2);
         QCOMPARE(sent.size(), std::size_t{2});
         QCOMPARE(QString::fromStdString(ToHex(sent[0])), QStringLiteral("1F 6D 00 11 00 33 44 FF"));
         QCOMPARE(QString::fromStdString(ToHex(sent[1])), QStringLiteral("1F 70 01 00 00"));
     }
 
     void defaultMacAndDuplexSet() {
-        test::PageTestLink link;
-        CNetTabDlg page(link.sender, nullptr);
+        test::PageLink link;
+        CNetTabDlg page(link.Sender(), nullptr);
         QVERIFY(ClickControl(&page, 1029));
         QVERIFY(ClickControl(&page, 1030));
-        const auto sent = link.printer.WaitForConnections(2);
+        const auto sent = link.Printer().WaitForConnections(2);
         QCOMPARE(sent.size(), std::size_t{2});
         QCOMPARE(QString::fromStdString(ToHex(sent[0])), QStringLiteral("1F 6D 00 00 00 00 00 00"));
         QCOMPARE(QString::fromStdString(ToHex(sent[1])), QStringLiteral("1F 70 01 01 01"));
     }
 
     void macFieldThatIsNotAByteIsRefused() {
-        test::PageTestLink link;
-        CNetTabDlg page(link.sender, nullptr);
+        test::PageLink link;
+        CNetTabDlg page(link.Sender(), nullptr);
         auto* field = FindControl<QLineEdit>(&page, 1036);
         field->setText(QStringLiteral("300"));
         QVERIFY(ClickControl(&page, 1029));
         QCOMPARE(LastBox(), QStringLiteral("ERROR|Please input each MAC byte as a number from 0 to 255"));
         QCOMPARE(MessageBox::Shown().back().owner, &page);
         QCOMPARE(field->text(), QStringLiteral("300"));
-        QCOMPARE(link.printer.ConnectionCount(), std::size_t{0});
+        QCOMPARE(link.Printer().ConnectionCount(), std::size_t{0});
     }
 };
 

@@ -1,11 +1,15 @@
 #include "settings/printer_set_dlg.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
-#include "tests/support/page_test_link_ui.h"
+#include "common/controls_ui.h"
+#include "common/message_box_ui.h"
+#include "tests/support/page_link_ui.h"
+#include "tests/support/window_shots_ui.h"
 
 using namespace kelvad;
 
@@ -37,12 +41,10 @@ const QColor kFrameColour(176, 224, 230);
 class PrinterSetDlgTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { MessageBox::StartRecording(); }
-    void cleanup() { MessageBox::StopRecording(); }
 
     void elevenTabsInOrderWithTheBasePageFirst() {
-        test::PageTestLink link;
-        CPrinterSetDlg dialog(link.sender, nullptr);
+        test::PageLink link;
+        CPrinterSetDlg dialog(link.Sender(), nullptr);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Set Printer"));
@@ -63,12 +65,12 @@ private slots:
         }
         QCOMPARE(tabs->currentIndex(), 0);
         QCOMPARE(VisiblePages(tabs), QList<int>{0});
-        QVERIFY(test::SavePicture(&dialog, QStringLiteral("set_printer_dialog")));
+        QVERIFY(test::SaveWindowShot(&dialog, QStringLiteral("set_printer_dialog")));
     }
 
     void exactlyTheSelectedPageIsVisible() {
-        test::PageTestLink link;
-        CPrinterSetDlg dialog(link.sender, nullptr);
+        test::PageLink link;
+        CPrinterSetDlg dialog(link.Sender(), nullptr);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTabWidget* tabs = Tabs(&dialog);
@@ -76,15 +78,15 @@ private slots:
             ClickTab(tabs, i);
             QCOMPARE(tabs->currentIndex(), i);
             QCOMPARE(VisiblePages(tabs), QList<int>{i});
-            QVERIFY(test::SavePicture(&dialog, QStringLiteral("set_printer_tab_%1").arg(i)));
+            QVERIFY(test::SaveWindowShot(&dialog, QStringLiteral("set_printer_tab_%1").arg(i)));
         }
-        QCOMPARE(link.printer.ConnectionCount(), std::size_t{0});
+        QCOMPARE(link.Printer().ConnectionCount(), std::size_t{0});
     }
 
     void valuesStayAcrossTabSwitchesButNotAcrossOpenings() {
-        test::PageTestLink link;
+        test::PageLink link;
         {
-            CPrinterSetDlg dialog(link.sender, nullptr);
+            CPrinterSetDlg dialog(link.Sender(), nullptr);
             dialog.show();
             QTabWidget* tabs = Tabs(&dialog);
             ClickTab(tabs, 2);
@@ -100,7 +102,7 @@ private slots:
             ClickTab(tabs, 10);
             QCOMPARE(code->text(), QStringLiteral("9Z"));
         }
-        CPrinterSetDlg reopened(link.sender, nullptr);
+        CPrinterSetDlg reopened(link.Sender(), nullptr);
         reopened.show();
         QTabWidget* tabs = Tabs(&reopened);
         QCOMPARE(tabs->currentIndex(), 0);
@@ -109,8 +111,8 @@ private slots:
     }
 
     void frameIsTintedAndPagesKeepTheDialogColour() {
-        test::PageTestLink link;
-        CPrinterSetDlg dialog(link.sender, nullptr);
+        test::PageLink link;
+        CPrinterSetDlg dialog(link.Sender(), nullptr);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QImage frame = dialog.grab().toImage();
@@ -125,8 +127,8 @@ private slots:
     // Enter in a field presses no Set button (the frame has no default
     // button), and Escape closes the dialog; nothing is sent.
     void enterSendsNothingAndEscapeCloses() {
-        test::PageTestLink link;
-        CPrinterSetDlg dialog(link.sender, nullptr);
+        test::PageLink link;
+        CPrinterSetDlg dialog(link.Sender(), nullptr);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTabWidget* tabs = Tabs(&dialog);
@@ -141,23 +143,23 @@ private slots:
         QTest::keyClicks(ssid, QStringLiteral("Shop"));
         QTest::keyClick(ssid, Qt::Key_Return);
         QVERIFY(dialog.isVisible());
-        QCOMPARE(link.printer.ConnectionCount(), std::size_t{0});
+        QCOMPARE(link.Printer().ConnectionCount(), std::size_t{0});
         QVERIFY(MessageBox::Shown().empty());
 
         QTest::keyClick(ssid, Qt::Key_Escape);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
-        QCOMPARE(link.printer.ConnectionCount(), std::size_t{0});
+        QCOMPARE(link.Printer().ConnectionCount(), std::size_t{0});
         QVERIFY(MessageBox::Shown().empty());
     }
 
     void closeBoxClosesWithoutSending() {
-        test::PageTestLink link;
-        CPrinterSetDlg dialog(link.sender, nullptr);
+        test::PageLink link;
+        CPrinterSetDlg dialog(link.Sender(), nullptr);
         dialog.show();
         QVERIFY(dialog.close());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
-        QCOMPARE(link.printer.ConnectionCount(), std::size_t{0});
+        QCOMPARE(link.Printer().ConnectionCount(), std::size_t{0});
     }
 };
 

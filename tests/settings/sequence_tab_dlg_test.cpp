@@ -2,9 +2,12 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
-#include "tests/support/page_test_link_ui.h"
+#include "common/controls_ui.h"
+#include "common/message_box_ui.h"
+#include "tests/support/page_link_ui.h"
 
 using namespace kelvad;
 using kelvad::test::ClickControl;
@@ -13,12 +16,10 @@ using kelvad::test::LastBox;
 class SequenceTabTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { MessageBox::StartRecording(); }
-    void cleanup() { MessageBox::StopRecording(); }
 
     void showsTheFormWithItsDefaults() {
-        test::PageTestLink link;
-        COtherDlg page(link.sender, nullptr);
+        test::PageLink link;
+        COtherDlg page(link.Sender(), nullptr);
         page.show();
         QCOMPARE(FindControl<QLabel>(&page, 1159)->text(), QStringLiteral("Sequence Number:"));
         QCOMPARE(FindControl<QLineEdit>(&page, 1161)->text(), QStringLiteral("001A"));
@@ -26,8 +27,7 @@ private slots:
         QCOMPARE(FindControl<QLineEdit>(&page, 1083)->text(), QStringLiteral("0001"));
         QVERIFY(!FindControl<QLineEdit>(&page, 1083)->isEnabled());
         QCOMPARE(FindControl<QPushButton>(&page, 1160)->text(), QStringLiteral("Set"));
-        page.resize(page.sizeHint().expandedTo(QSize(560, 380)));
-        QVERIFY(test::SavePicture(&page, QStringLiteral("sequence_tab")));
+        QVERIFY(test::SavePagePicture(&page, QStringLiteral("sequence_tab")));
     }
 
     void setSendsCodeAndNumber_data() {
@@ -45,35 +45,35 @@ private slots:
     void setSendsCodeAndNumber() {
         QFETCH(QString, code);
         QFETCH(QString, bytes);
-        test::PageTestLink link;
-        COtherDlg page(link.sender, nullptr);
+        test::PageLink link;
+        COtherDlg page(link.Sender(), nullptr);
         auto* field = FindControl<QLineEdit>(&page, 1161);
         field->clear();
         QTest::keyClicks(field, code);
         QVERIFY(ClickControl(&page, 1160));
-        QCOMPARE(QString::fromStdString(ToHex(link.printer.WaitForBytes())), bytes);
+        QCOMPARE(QString::fromStdString(ToHex(link.Printer().WaitForBytes())), bytes);
         QCOMPARE(LastBox(), QStringLiteral("SUCCESS|Set success"));
     }
 
     void nonAsciiCodeIsRefused() {
-        test::PageTestLink link;
-        COtherDlg page(link.sender, nullptr);
+        test::PageLink link;
+        COtherDlg page(link.Sender(), nullptr);
         FindControl<QLineEdit>(&page, 1161)->setText(QStringLiteral("A\u00e9"));
         QVERIFY(ClickControl(&page, 1160));
         QCOMPARE(LastBox(), QStringLiteral("ERROR|The sequence code takes ASCII characters only"));
         QCOMPARE(MessageBox::Shown().back().owner, &page);
-        QCOMPARE(link.printer.ConnectionCount(), std::size_t{0});
+        QCOMPARE(link.Printer().ConnectionCount(), std::size_t{0});
     }
 
     // The operator cannot edit the number; should it ever hold something else
     // (set by code or by an assistive tool), it is still checked before sending.
     void nonNumericNumberIsRefused() {
-        test::PageTestLink link;
-        COtherDlg page(link.sender, nullptr);
+        test::PageLink link;
+        COtherDlg page(link.Sender(), nullptr);
         FindControl<QLineEdit>(&page, 1083)->setText(QStringLiteral("00x1"));
         QVERIFY(ClickControl(&page, 1160));
         QCOMPARE(LastBox(), QStringLiteral("ERROR|Please input a number"));
-        QCOMPARE(link.printer.ConnectionCount(), std::size_t{0});
+        QCOMPARE(link.Printer().ConnectionCount(), std::size_t{0});
     }
 };
 

@@ -2,9 +2,12 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
-#include "tests/support/page_test_link_ui.h"
+#include "common/controls_ui.h"
+#include "common/message_box_ui.h"
+#include "tests/support/page_link_ui.h"
 
 using namespace kelvad;
 using kelvad::test::ClickControl;
@@ -13,12 +16,10 @@ using kelvad::test::LastBox;
 class SerialTabTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { MessageBox::StartRecording(); }
-    void cleanup() { MessageBox::StopRecording(); }
 
     void showsTheFormWithItsDefaults() {
-        test::PageTestLink link;
-        CSerialDlg page(link.sender, nullptr);
+        test::PageLink link;
+        CSerialDlg page(link.Sender(), nullptr);
         page.show();
         struct List {
             int id;
@@ -42,39 +43,38 @@ private slots:
         QCOMPARE(FindControl<QLabel>(&page, 1144)->text(), QStringLiteral("Stop bits:"));
         QCOMPARE(FindControl<QLabel>(&page, 1145)->text(), QStringLiteral("Hand shake:"));
         QCOMPARE(FindControl<QPushButton>(&page, 1091)->text(), QStringLiteral("Set"));
-        page.resize(page.sizeHint().expandedTo(QSize(560, 380)));
-        QVERIFY(test::SavePicture(&page, QStringLiteral("serial_tab")));
+        QVERIFY(test::SavePagePicture(&page, QStringLiteral("serial_tab")));
     }
 
     void setWithDefaults() {
-        test::PageTestLink link;
-        CSerialDlg page(link.sender, nullptr);
+        test::PageLink link;
+        CSerialDlg page(link.Sender(), nullptr);
         QVERIFY(ClickControl(&page, 1091));
-        QCOMPARE(QString::fromStdString(ToHex(link.printer.WaitForBytes())), QStringLiteral("1F 62 53 03 00 00 01"));
+        QCOMPARE(QString::fromStdString(ToHex(link.Printer().WaitForBytes())), QStringLiteral("1F 62 53 03 00 00 01"));
         QCOMPARE(LastBox(), QStringLiteral("SUCCESS|Set success"));
     }
 
     void setWithChangedLists() {
-        test::PageTestLink link;
-        CSerialDlg page(link.sender, nullptr);
+        test::PageLink link;
+        CSerialDlg page(link.Sender(), nullptr);
         FindControl<QComboBox>(&page, 1086)->setCurrentIndex(0);
         FindControl<QComboBox>(&page, 1087)->setCurrentIndex(2);
         FindControl<QComboBox>(&page, 1088)->setCurrentIndex(1);
         FindControl<QComboBox>(&page, 1089)->setCurrentIndex(2);
         QVERIFY(ClickControl(&page, 1091));
-        QCOMPARE(QString::fromStdString(ToHex(link.printer.WaitForBytes())), QStringLiteral("1F 62 53 02 02 01 02"));
+        QCOMPARE(QString::fromStdString(ToHex(link.Printer().WaitForBytes())), QStringLiteral("1F 62 53 02 02 01 02"));
     }
 
     // The page refuses nothing; a failing link reports itself and the page stays as it was.
     void unreachablePrinterIsReportedByTheLink() {
-        test::PageTestLink link;
-        link.state.tcp.port = 1;  // nothing listens there on loopback
-        CSerialDlg page(link.sender, nullptr);
+        test::PageLink link;
+        link.State().tcp.port = 1;  // nothing listens there on loopback
+        CSerialDlg page(link.Sender(), nullptr);
         FindControl<QComboBox>(&page, 1087)->setCurrentIndex(1);
         QVERIFY(ClickControl(&page, 1091));
         QVERIFY(!MessageBox::Shown().empty());
         QCOMPARE(MessageBox::Shown().back().caption, QStringLiteral("ERROR"));
-        QCOMPARE(MessageBox::Shown().back().owner, &link.mainWindow);
+        QCOMPARE(MessageBox::Shown().back().owner, link.MainWindow());
         QCOMPARE(FindControl<QComboBox>(&page, 1087)->currentIndex(), 1);
     }
 };

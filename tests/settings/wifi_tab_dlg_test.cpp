@@ -3,10 +3,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
-#include "tests/support/page_test_link_ui.h"
+#include "common/controls_ui.h"
+#include "common/message_box_ui.h"
+#include "tests/support/page_link_ui.h"
 
 using namespace kelvad;
 using kelvad::test::ClickControl;
@@ -14,8 +17,8 @@ using kelvad::test::LastBox;
 
 namespace {
 
-QString Sent(test::PageTestLink& link) {
-    return QString::fromStdString(ToHex(link.printer.WaitForBytes()));
+QString Sent(test::PageLink& link) {
+    return QString::fromStdString(ToHex(link.Printer().WaitForBytes()));
 }
 
 void Type(QWidget* page, int id, const QString& text) {
@@ -29,12 +32,10 @@ void Type(QWidget* page, int id, const QString& text) {
 class WifiTabTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { MessageBox::StartRecording(); }
-    void cleanup() { MessageBox::StopRecording(); }
 
     void showsTheFormWithItsDefaults() {
-        test::PageTestLink link;
-        CWifiTabDlg page(link.sender, nullptr);
+        test::PageLink link;
+        CWifiTabDlg page(link.Sender(), nullptr);
         page.show();
         QCOMPARE(FindControl<QLineEdit>(&page, 1032)->text(), QString());
         QCOMPARE(FindControl<QLineEdit>(&page, 1032)->accessibleName(), QStringLiteral("SSID:"));
@@ -63,13 +64,12 @@ private slots:
             QCOMPARE(FindControl<QLineEdit>(&page, id)->echoMode(), QLineEdit::Password);
             QCOMPARE(FindControl<QLineEdit>(&page, id)->text(), QString());
         }
-        page.resize(page.sizeHint().expandedTo(QSize(560, 380)));
-        QVERIFY(test::SavePicture(&page, QStringLiteral("wifi_tab")));
+        QVERIFY(test::SavePagePicture(&page, QStringLiteral("wifi_tab")));
     }
 
     void openStationSendsTheShortCommand() {
-        test::PageTestLink link;
-        CWifiTabDlg page(link.sender, nullptr);
+        test::PageLink link;
+        CWifiTabDlg page(link.Sender(), nullptr);
         page.show();
         Type(&page, 1032, QStringLiteral("Shop"));
         QVERIFY(ClickControl(&page, 1034));
@@ -79,8 +79,8 @@ private slots:
     }
 
     void wpa2AccessPointSendsThePskKeyOnly() {
-        test::PageTestLink link;
-        CWifiTabDlg page(link.sender, nullptr);
+        test::PageLink link;
+        CWifiTabDlg page(link.Sender(), nullptr);
         page.show();
         Type(&page, 1032, QStringLiteral("Shop"));
         FindControl<QComboBox>(&page, 1077)->setCurrentIndex(1);
@@ -94,8 +94,8 @@ private slots:
     }
 
     void wepShareSendsTheWepKeyOnly() {
-        test::PageTestLink link;
-        CWifiTabDlg page(link.sender, nullptr);
+        test::PageLink link;
+        CWifiTabDlg page(link.Sender(), nullptr);
         page.show();
         Type(&page, 1032, QStringLiteral("Shop"));
         QVERIFY(ClickControl(&page, 1036));
@@ -130,8 +130,8 @@ private slots:
         QFETCH(QString, wpaKey);
         QFETCH(QString, wepKey);
         QFETCH(QString, box);
-        test::PageTestLink link;
-        CWifiTabDlg page(link.sender, nullptr);
+        test::PageLink link;
+        CWifiTabDlg page(link.Sender(), nullptr);
         page.show();
         FindControl<QLineEdit>(&page, 1032)->setText(ssid);
         FindControl<QLineEdit>(&page, 1041)->setText(wpaKey);
@@ -140,7 +140,7 @@ private slots:
         QVERIFY(ClickControl(&page, 1037));
         QCOMPARE(LastBox(), box);
         QCOMPARE(MessageBox::Shown().back().owner, &page);
-        QCOMPARE(link.printer.ConnectionCount(), std::size_t{0});
+        QCOMPARE(link.Printer().ConnectionCount(), std::size_t{0});
         QCOMPARE(FindControl<QLineEdit>(&page, 1032)->text(), ssid);
     }
 };

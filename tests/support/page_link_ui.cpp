@@ -1,12 +1,11 @@
 #include "tests/support/page_link_ui.h"
 
 #include <QAbstractButton>
-#include <QDir>
-#include <QPixmap>
 #include <QTest>
 
 #include "common/controls_ui.h"
 #include "common/message_box_ui.h"
+#include "tests/support/window_shots_ui.h"
 
 namespace kelvad::test {
 
@@ -25,10 +24,8 @@ PageLink::~PageLink() {
 }
 
 std::string PageLink::Click(QWidget* page, int buttonId) {
-    auto* button = FindControl<QAbstractButton>(page, buttonId);
-    if (!button) return "no button " + std::to_string(buttonId);
     const std::size_t before = printer_.ConnectionCount();
-    QTest::mouseClick(button, Qt::LeftButton);
+    if (!ClickControl(page, buttonId)) return "no button " + std::to_string(buttonId);
     // The send is over when the click returns: the printer has taken the
     // connection by then if there was one.
     if (printer_.ConnectionCount() == before) return {};
@@ -44,14 +41,24 @@ QStringList PageLink::TakeBoxes() {
     return boxes;
 }
 
-void SavePagePicture(QWidget* page, const QString& name) {
-    const QString folder = qEnvironmentVariable("KELVAD_TEST_OUTPUT_DIR", QStringLiteral("test-output"));
-    QDir().mkpath(folder);
+bool ClickControl(const QWidget* root, int id) {
+    auto* button = FindControl<QAbstractButton>(root, id);
+    if (!button) return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+QString LastBox() {
+    const auto& shown = MessageBox::Shown();
+    return shown.empty() ? QString() : shown.back().caption + QLatin1Char('|') + shown.back().text;
+}
+
+bool SavePagePicture(QWidget* page, const QString& name) {
     // Roughly the client area of the Set Printer dialog's tab control.
     page->resize(page->minimumSizeHint().expandedTo(QSize(560, 340)));
     page->show();
-    if (!QTest::qWaitForWindowExposed(page)) return;
-    page->grab().save(folder + "/" + name + ".png");
+    if (!QTest::qWaitForWindowExposed(page)) return false;
+    return SaveWindowShot(page, name);
 }
 
 }  // namespace kelvad::test

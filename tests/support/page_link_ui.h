@@ -1,8 +1,11 @@
 #pragma once
-// A settings page's way to a printer in GUI tests: a real LinkSender on the
-// Ethernet link, pointed at a loopback printer, with every box recorded.
+// What a settings page test needs around the page: a loopback printer, an
+// Ethernet link pointed at it with a short receive time-out, a stand-in main
+// window owning the link's boxes, and the real LinkSender over them. Every
+// box is recorded while the link lives.
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <string>
 
@@ -16,10 +19,14 @@ class PageLink {
 public:
     PageLink();
     ~PageLink();
+    PageLink(const PageLink&) = delete;
+    PageLink& operator=(const PageLink&) = delete;
 
     PrinterSender& Sender() { return sender_; }
     QWidget* MainWindow() { return &mainWindow_; }
     LoopbackPrinter& Printer() { return printer_; }
+    // The link's settings, for a test that points it elsewhere.
+    LinkState& State() { return state_; }
 
     // Clicks the page's button `buttonId` and returns the hex of the bytes of
     // the one connection that click opened ("" when none did).
@@ -37,7 +44,15 @@ private:
     std::size_t seen_ = 0;
 };
 
-// Saves `page` (shown at a tab page's size) as <name>.png in the test output folder.
-void SavePagePicture(QWidget* page, const QString& name);
+// Clicks the control with form id `id`; false when there is none. The send,
+// if any, has finished when this returns.
+bool ClickControl(const QWidget* root, int id);
+
+// The last box shown as "caption|text" ("" when none was).
+QString LastBox();
+
+// Saves `page`, shown at a tab page's size, as <name>.png in the test output
+// folder for people to look at.
+bool SavePagePicture(QWidget* page, const QString& name);
 
 }  // namespace kelvad::test

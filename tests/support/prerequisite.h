@@ -3,9 +3,10 @@
 // developer's machine, and fails in CI (CI=true), where the prerequisite must
 // be there.
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 namespace kelvad::test {
 
@@ -14,7 +15,9 @@ inline bool InCi() {
     return ci && std::strcmp(ci, "true") == 0;
 }
 
-inline bool IsRoot() { return geteuid() == 0; }
+inline bool IsRoot() {
+    return geteuid() == 0;
+}
 
 }  // namespace kelvad::test
 
@@ -28,10 +31,10 @@ inline bool IsRoot() { return geteuid() == 0; }
     } while (0)
 
 // Qt Test: use at the top of a test slot.
-#define KELVAD_QREQUIRE(condition, reason)                                          \
-    do {                                                                            \
-        if (!(condition)) {                                                         \
-            if (::kelvad::test::InCi()) QFAIL("missing in CI: " reason);            \
-            QSKIP(reason);                                                          \
-        }                                                                           \
+#define KELVAD_QREQUIRE(condition, reason)                               \
+    do {                                                                 \
+        if (!(condition)) {                                              \
+            if (::kelvad::test::InCi()) QFAIL("missing in CI: " reason); \
+            QSKIP(reason);                                               \
+        }                                                                \
     } while (0)

@@ -30,13 +30,20 @@ inline bool SaveWindowShot(QWidget* window, const QString& name) {
 // a dialog that should not open cannot hang the test when `act` closes it.
 class ModalWatch {
 public:
-    explicit ModalWatch(std::function<void(QWidget*)> act)
-        : act_(std::move(act)), before_(QApplication::activeModalWidget()) {
+    explicit ModalWatch(std::function<void(QWidget*)> act, std::function<bool(QWidget*)> accepts = {})
+        : act_(std::move(act)), accepts_(std::move(accepts)), before_(QApplication::activeModalWidget()) {
         QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
         timer_.start(5);
     }
     ModalWatch(const ModalWatch&) = delete;
     ModalWatch& operator=(const ModalWatch&) = delete;
+
+    // Acts only on a modal dialog of type T, handed over as such.
+    template <class T>
+    static ModalWatch For(std::function<void(T*)> act) {
+        return ModalWatch([act = std::move(act)](QWidget* modal) { act(static_cast<T*>(modal)); },
+                          [](QWidget* modal) { return qobject_cast<T*>(modal) != nullptr; });
+    }
 
     bool Ran() const { return ran_; }
     // What the modal was, for tests that check which dialog opened.
@@ -47,6 +54,7 @@ private:
     void Poll() {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || modal == before_ || !modal->isVisible()) return;
+        if (accepts_ && !accepts_(modal)) return;
         timer_.stop();
         ran_ = true;
         className_ = QString::fromLatin1(modal->metaObject()->className());
@@ -55,6 +63,7 @@ private:
     }
 
     std::function<void(QWidget*)> act_;
+    std::function<bool(QWidget*)> accepts_;
     QPointer<QWidget> before_;
     QTimer timer_;
     bool ran_ = false;

@@ -1,0 +1,28 @@
+#pragma once
+// Owning a file descriptor, and writing all of a buffer to a blocking one.
+
+#include <cstddef>
+
+namespace kelvad {
+
+// Closes its descriptor on every way out (a negative one is none).
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd = -1) : fd_(fd) {}
+    ~UniqueFd();
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+// Writes `size` bytes to a blocking `fd`, continuing partial and interrupted
+// writes. 0 when all went out, else the errno of the failed write (EIO for a
+// write that took nothing).
+int WriteAll(int fd, const void* data, std::size_t size);
+
+}  // namespace kelvad
