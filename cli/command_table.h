@@ -50,8 +50,9 @@ std::vector<CliCommand> CommandTable();
 // The groups.
 std::vector<CliCommand> RawCommands();    // raw, selftest
 std::vector<CliCommand> PortsCommands();  // ports
-std::vector<CliCommand> BaseCommands();       // base
-std::vector<CliCommand> BlackMarkCommands();  // blackmark enable|disable|length|width|print-after|cut-after|next-mark|next-cut
+std::vector<CliCommand> BaseCommands();   // base
+std::vector<CliCommand>
+BlackMarkCommands();  // blackmark enable|disable|length|width|print-after|cut-after|next-mark|next-cut
 std::vector<CliCommand> VxmCommands();        // vxm params|name|model
 std::vector<CliCommand> HeatTimeCommands();   // heattime
 std::vector<CliCommand> Barcode2dCommands();  // barcode2d

@@ -50,10 +50,20 @@ void MessageBox::StartRecording() {
     TheRecorder() = Recorder{};
     TheRecorder().recording = true;
 }
-void MessageBox::StopRecording() { TheRecorder() = Recorder{}; }
-void MessageBox::SetNextAnswer(QMessageBox::StandardButton answer) { TheRecorder().answers.push_back(answer); }
-const std::vector<ShownMessage>& MessageBox::Shown() { return TheRecorder().shown; }
-void MessageBox::ClearShown() { TheRecorder().shown.clear(); }
-void MessageBox::OnShow(std::function<void(const ShownMessage&)> hook) { TheRecorder().hook = std::move(hook); }
+void MessageBox::StopRecording() {
+    TheRecorder() = Recorder{};
+}
+void MessageBox::SetNextAnswer(QMessageBox::StandardButton answer) {
+    TheRecorder().answers.push_back(answer);
+}
+const std::vector<ShownMessage>& MessageBox::Shown() {
+    return TheRecorder().shown;
+}
+void MessageBox::ClearShown() {
+    TheRecorder().shown.clear();
+}
+void MessageBox::OnShow(std::function<void(const ShownMessage&)> hook) {
+    TheRecorder().hook = std::move(hook);
+}
 
 }  // namespace kelvad

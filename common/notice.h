@@ -14,7 +14,7 @@ enum class Caption { Error, Success, SetSuccess };
 const char* CaptionText(Caption caption);  // "ERROR", "SUCCESS", "Set success"
 
 struct Notice {
-    std::string messageId;  // catalog id; empty when `literalText` is shown instead
+    std::string messageId;    // catalog id; empty when `literalText` is shown instead
     std::string literalText;  // the few messages that are not looked up
     Caption caption = Caption::Error;
     std::string detail;  // the OS reason (errno text, CUPS status); never a secret

@@ -12,7 +12,7 @@ namespace kelvad {
 template <class T>
 class Result {
 public:
-    Result(T value) : state_(std::move(value)) {}  // NOLINT: implicit by design
+    Result(T value) : state_(std::move(value)) {}           // NOLINT: implicit by design
     Result(Notice refusal) : state_(std::move(refusal)) {}  // NOLINT
 
     bool ok() const { return std::holds_alternative<T>(state_); }

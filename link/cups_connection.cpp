@@ -10,7 +10,9 @@ namespace {
 // libcups' own password prompt reads from the controlling terminal, which
 // would stall the send thread of a windowed program. A scheduler that wants a
 // password refuses the request instead, and the operator reads why.
-const char* NoPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
+const char* NoPassword(const char*, http_t*, const char*, const char*, void*) {
+    return nullptr;
+}
 
 }  // namespace
 

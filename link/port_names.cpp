@@ -1,6 +1,6 @@
-#include "link/printer_link.h"
-
 #include <string_view>
+
+#include "link/printer_link.h"
 
 namespace kelvad {
 
@@ -26,6 +26,8 @@ bool IsParallelPortName(const std::string& name) {
     return HasDevicePrefix(WithoutColon(name), {"/dev/lp"});
 }
 
-std::string PortDeviceName(const std::string& name) { return std::string(WithoutColon(name)); }
+std::string PortDeviceName(const std::string& name) {
+    return std::string(WithoutColon(name));
+}
 
 }  // namespace kelvad

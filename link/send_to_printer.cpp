@@ -10,16 +10,11 @@ namespace kelvad {
 
 Outcome SendToPrinter(const LinkState& state, ByteView bytes, bool notify) {
     switch (state.link.kind) {
-        case LinkKind::Com:
-            return WriteSerialPort(state.link.name, state.serialPortConfig, bytes, notify);
-        case LinkKind::Lpt:
-            return WriteParallelPort(state.link.name, bytes, notify);
-        case LinkKind::Ethernet:
-            return SendOverEthernet(state.printerIpAddress, state.tcp, bytes, notify);
-        case LinkKind::Usb:
-            return WriteUsbDevice(state.link.name, bytes, notify);
-        case LinkKind::PrintQueue:
-            return WritePrintQueue(state.link.name, bytes, notify);
+        case LinkKind::Com: return WriteSerialPort(state.link.name, state.serialPortConfig, bytes, notify);
+        case LinkKind::Lpt: return WriteParallelPort(state.link.name, bytes, notify);
+        case LinkKind::Ethernet: return SendOverEthernet(state.printerIpAddress, state.tcp, bytes, notify);
+        case LinkKind::Usb: return WriteUsbDevice(state.link.name, bytes, notify);
+        case LinkKind::PrintQueue: return WritePrintQueue(state.link.name, bytes, notify);
     }
     return Outcome{};  // an unknown kind fails without a message
 }

@@ -19,9 +19,13 @@ std::optional<std::int32_t> TabPage::ReadNumberField(QLineEdit* field) {
     return *number;
 }
 
-void TabPage::ShowPageError(const char* id) { ShowPageError(Notice::Error(id)); }
+void TabPage::ShowPageError(const char* id) {
+    ShowPageError(Notice::Error(id));
+}
 
-void TabPage::ShowPageError(const Notice& notice) { MessageBox::Show(this, notice); }
+void TabPage::ShowPageError(const Notice& notice) {
+    MessageBox::Show(this, notice);
+}
 
 bool TabPage::SendCommand(const Result<PrinterCommand>& command) {
     if (!command) {

@@ -39,8 +39,8 @@ ToolRun RunTool(const std::vector<std::string>& arguments) {
 TEST(EveryLink, SerialLinkAppliesItsLineSettingsAndDeliversTheBytes) {
     test::PtyPair port;
     KELVAD_REQUIRE(port.ok(), "needs a pseudo-terminal");
-    ToolRun run = RunTool({"--link", "serial:" + port.path() + "?baud=19200&parity=even&stop=2&flow=rtscts", "raw",
-                       "1F 42 01 00 0A FF"});
+    ToolRun run = RunTool(
+        {"--link", "serial:" + port.path() + "?baud=19200&parity=even&stop=2&flow=rtscts", "raw", "1F 42 01 00 0A FF"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(ToHex(port.Read(6)), "1F 42 01 00 0A FF");
     const termios settings = port.Settings();
