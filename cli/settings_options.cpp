@@ -15,7 +15,7 @@ int CodePageOption(const CliArgs& args, std::string_view name, int defaultRow) {
 }
 
 std::string CodePageHelp() {
-    std::string text = "Code pages (give the label, quoted, or the number):\n";
+    std::string text = "Code pages (give the label, quoted, its first word such as CP437, or the number):\n";
     for (std::size_t i = 0; i < kCodePageCount; ++i) {
         char line[16];
         std::snprintf(line, sizeof line, "  %2zu  ", i);

@@ -24,4 +24,9 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::string_view LeadingWord(std::string_view text) {
+    const auto end = text.find_first_of(" [");
+    return end == std::string_view::npos ? text : text.substr(0, end);
+}
+
 }  // namespace kelvad

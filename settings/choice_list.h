@@ -35,9 +35,16 @@ std::string_view EntryText(const Entry& entry) {
     }
 }
 
+// The first word of a displayed text: up to a blank or a bracket, so that
+// "CP437 [U.S.A., Standard Europe]" and "CP720[Arabic]" are CP437 and CP720.
+std::string_view LeadingWord(std::string_view text);
+
 // The index of the entry named by `wanted`: its displayed text (letter case
-// ignored) or its decimal index. The text wins, so an entry such as "9600" is
-// that entry and not an index. Works on tables and on plain text lists.
+// ignored), its decimal index, or the first word of exactly one entry's text
+// (typing "CP437" is easier than the whole label; a number is always an index,
+// never a first word like the "1" of "1 bit"). The text wins, so an entry
+// such as "9600" is that entry and not an index. Works on tables and on plain
+// text lists.
 template <class List>
 std::optional<int> FindChoice(const List& list, std::string_view wanted) {
     int index = 0;
@@ -45,6 +52,17 @@ std::optional<int> FindChoice(const List& list, std::string_view wanted) {
         if (EqualsIgnoringCase(EntryText(entry), wanted)) return index;
         ++index;
     }
+    const bool digitsOnly = wanted.find_first_not_of("0123456789") == std::string_view::npos;
+    std::optional<int> byWord;
+    int position = 0;
+    for (const auto& entry : list) {
+        if (!digitsOnly && EqualsIgnoringCase(LeadingWord(EntryText(entry)), wanted)) {
+            if (byWord) return std::nullopt;  // more than one entry starts so: name it in full
+            byWord = position;
+        }
+        ++position;
+    }
+    if (byWord) return byWord;
     if (wanted.empty() || wanted.size() > 3) return std::nullopt;
     int number = 0;
     for (char c : wanted) {

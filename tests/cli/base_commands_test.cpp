@@ -34,9 +34,14 @@ TEST(BaseCli, OptionsByShownTextOrIndex) {
     for (const auto& c : cases) EXPECT_EQ(DryRun(c.arguments), c.hex) << c.arguments[2];
 }
 
+TEST(BaseCli, ACodePageCanBeNamedByItsFirstWord) {
+    EXPECT_EQ(DryRun({"base", "--code-page", "cp437"}), "1F 73 02 00 00 00 00 00 00 00 00 1F 72 00 1F 74 00\n");
+    EXPECT_EQ(DryRun({"base", "--code-page", "CP862"}), "1F 73 02 00 00 00 00 00 0F 00 00 1F 72 00 1F 74 00\n");
+}
+
 TEST(BaseCli, UnknownChoicesAreUsageErrors) {
     for (const auto& [option, value] : std::vector<std::pair<std::string, std::string>>{
-             {"--code-page", "CP437"}, {"--code-page", "52"}, {"--baud-rate", "300"}, {"--cutter", "yes"}}) {
+             {"--code-page", "CP43"}, {"--code-page", "52"}, {"--baud-rate", "300"}, {"--cutter", "yes"}}) {
         const auto call = CallCli({"--dry-run", "base", option, value});
         EXPECT_EQ(call.status, cli::kExitUsage) << option << " " << value;
         EXPECT_NE(call.err.find(option + ": \"" + value + "\" is none of"), std::string::npos) << call.err;
