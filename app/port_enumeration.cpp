@@ -1,8 +1,8 @@
-#include <algorithm>
 #include <cstring>
 #include <string_view>
 
 #include "app/device_enumeration.h"
+#include "app/list_order.h"
 #include "app/udev_handles.h"
 #include "link/printer_link.h"
 
@@ -60,7 +60,7 @@ std::vector<std::string> PortListEntries(const std::vector<std::string>& ports) 
         if (IsSerialPortName(port) || IsParallelPortName(port)) entries.push_back(port);
     }
     entries.push_back(kEthernetPortText);
-    std::sort(entries.begin(), entries.end());
+    SortListEntries(entries);
     return entries;
 }
 

@@ -1,26 +1,13 @@
-#include <cctype>
 #include <string_view>
 
 #include "app/device_enumeration.h"
 #include "app/udev_handles.h"
+#include "common/text.h"
 
 namespace kelvad {
 
-namespace {
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 bool IsSupportedPrinter(const std::string& vendorId, const std::string& productId) {
-    return EqualIgnoringCase(vendorId, kPrinterVendorId) && EqualIgnoringCase(productId, kPrinterProductId);
+    return EqualsIgnoringCase(vendorId, kPrinterVendorId) && EqualsIgnoringCase(productId, kPrinterProductId);
 }
 
 std::optional<std::string> FindUsbPrinter() {

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "cli/choice_texts.h"
+#include "common/text.h"
 
 namespace kelvad::cli {
 
@@ -87,10 +88,10 @@ Result<std::string> ReadInputFile(const CliArgs& args, const std::string& path) 
         return std::string(std::istreambuf_iterator<char>(args.Input()), std::istreambuf_iterator<char>());
     }
     std::ifstream file(path, std::ios::binary);
-    if (!file) return Notice::Literal("cannot read " + path + ": " + std::strerror(errno));
+    if (!file) return Notice::Literal("cannot read " + path + ": " + OsReason(errno));
     std::ostringstream content;
     content << file.rdbuf();
-    if (file.bad()) return Notice::Literal("cannot read " + path + ": " + std::strerror(errno));
+    if (file.bad()) return Notice::Literal("cannot read " + path + ": " + OsReason(errno));
     return content.str();
 }
 

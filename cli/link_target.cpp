@@ -10,6 +10,7 @@
 
 #include "app/device_enumeration.h"
 #include "common/file_descriptor.h"
+#include "common/text.h"
 #include "link/send_to_printer.h"
 
 namespace kelvad::cli {
@@ -124,13 +125,13 @@ Result<LinkTarget> ParseSerial(std::string_view target, std::string_view rest) {
 
 Outcome AppendToFile(const std::string& path, ByteView bytes) {
     int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", path + ": " + std::strerror(errno)));
+    if (fd < 0) return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", path + ": " + OsReason(errno)));
     if (const int error = WriteAll(fd, bytes.data(), bytes.size()); error != 0) {
         close(fd);
-        return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", path + ": " + std::strerror(error)));
+        return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", path + ": " + OsReason(error)));
     }
     if (close(fd) != 0) {
-        return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", path + ": " + std::strerror(errno)));
+        return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", path + ": " + OsReason(errno)));
     }
     return Outcome::Success();
 }

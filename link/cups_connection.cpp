@@ -1,7 +1,8 @@
 #include "link/cups_connection.h"
 
 #include <cerrno>
-#include <cstring>
+
+#include "common/text.h"
 
 namespace kelvad {
 
@@ -40,7 +41,7 @@ int CupsConnection::StopWaiting(http_t*, void* self) {
 
 std::string CupsConnection::FailureText() const {
     if (!http_) return failure_;
-    if (timedOut_) return std::strerror(ETIMEDOUT);
+    if (timedOut_) return OsReason(ETIMEDOUT);
     const char* text = cupsLastErrorString();
     return text ? text : "";
 }

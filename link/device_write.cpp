@@ -69,10 +69,4 @@ std::string WriteFailureDetail(const WriteReport& report, std::size_t length) {
     return detail;
 }
 
-std::string OsReason(int error) {
-    char buffer[256];
-    // GNU strerror_r: the text may live in `buffer` or be a static string.
-    return ::strerror_r(error, buffer, sizeof buffer);
-}
-
 }  // namespace kelvad

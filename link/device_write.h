@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/bytes.h"
+#include "common/text.h"
 
 namespace kelvad {
 
@@ -29,8 +30,5 @@ WriteReport WriteAllBefore(int fd, ByteView bytes, Deadline deadline);
 // The operator's reading of a failed write: "timed out", or the OS reason with
 // how far the write got when it got anywhere.
 std::string WriteFailureDetail(const WriteReport& report, std::size_t length);
-
-// The OS reason for `error` ("No such file or directory").
-std::string OsReason(int error);
 
 }  // namespace kelvad

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "common/file_descriptor.h"
 #include "link/device_write.h"
 #include "link/machine_settings.h"
 #include "link/printer_link.h"
@@ -23,8 +24,8 @@ Outcome WriteParallelPort(const std::string& portName, ByteView bytes, bool noti
     const std::string device = PortDeviceName(portName);
     // Read and write access, as for every port: a pipe standing in for the
     // printer then never raises SIGPIPE, since this process is a reader too.
-    int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    UniqueFd port(::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!port.valid()) {
         int error = errno;
         std::string detail = OsReason(error);
         if (error == EACCES || error == EPERM) detail += ": add your user to the lp group";
@@ -32,8 +33,7 @@ Outcome WriteParallelPort(const std::string& portName, ByteView bytes, bool noti
         return Outcome::Failure(Notice::Error("PO_GSTR_OPEN_LPT_FAIL", detail));
     }
     const auto timeout = ParallelWriteTimeout(LookUpMachineString(kTransmissionRetryTimeout));
-    WriteReport report = WriteAllBefore(fd, bytes, std::chrono::steady_clock::now() + timeout);
-    ::close(fd);
+    WriteReport report = WriteAllBefore(port.get(), bytes, std::chrono::steady_clock::now() + timeout);
     if (!report.Complete(bytes.size())) {
         return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", WriteFailureDetail(report, bytes.size())));
     }

@@ -10,9 +10,9 @@
 #include <chrono>
 #include <cstdio>
 #include <limits>
-#include <system_error>
 
 #include "common/file_descriptor.h"
+#include "common/text.h"
 
 namespace kelvad {
 
@@ -22,10 +22,6 @@ constexpr std::size_t kReplyBufferSize = 128;
 // A printer answers a command with a few bytes; a peer that keeps talking
 // beyond this is not drained any further.
 constexpr std::size_t kMaxDrainBytes = 1 << 20;
-
-std::string SystemText(int error) {
-    return std::generic_category().message(error);
-}
 
 // Waits until `fd` shows one of `events` or `timeoutMs` pass. 1 ready, 0 timed
 // out, -1 error (errno set). Signals do not shorten or lengthen the wait.
@@ -64,14 +60,14 @@ bool Fail(std::string& reason, std::string text) {
 
 bool ConnectWithin(int fd, const sockaddr_in& peer, int timeoutMs, std::string& reason) {
     if (connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0) return true;
-    if (errno != EINPROGRESS && errno != EINTR) return Fail(reason, SystemText(errno));
+    if (errno != EINPROGRESS && errno != EINTR) return Fail(reason, OsReason(errno));
     int ready = WaitFor(fd, POLLOUT, timeoutMs);
-    if (ready == 0) return Fail(reason, SystemText(ETIMEDOUT));
-    if (ready < 0) return Fail(reason, SystemText(errno));
+    if (ready == 0) return Fail(reason, OsReason(ETIMEDOUT));
+    if (ready < 0) return Fail(reason, OsReason(errno));
     int error = 0;
     socklen_t length = sizeof error;
-    if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return Fail(reason, SystemText(errno));
-    if (error != 0) return Fail(reason, SystemText(error));
+    if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return Fail(reason, OsReason(errno));
+    if (error != 0) return Fail(reason, OsReason(error));
     return true;
 }
 
@@ -88,11 +84,11 @@ bool SendAll(int fd, const std::uint8_t* bytes, std::size_t length, int stallTim
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             int ready = WaitFor(fd, POLLOUT, stallTimeoutMs);
-            if (ready == 0) return Fail(reason, SystemText(ETIMEDOUT));
-            if (ready < 0) return Fail(reason, SystemText(errno));
+            if (ready == 0) return Fail(reason, OsReason(ETIMEDOUT));
+            if (ready < 0) return Fail(reason, OsReason(errno));
             continue;
         }
-        return Fail(reason, SystemText(n < 0 ? errno : EPIPE));
+        return Fail(reason, OsReason(n < 0 ? errno : EPIPE));
     }
     return true;
 }
@@ -147,7 +143,7 @@ bool SendTcpChunks(const std::string& address, const std::vector<TcpChunk>& chun
     }
 
     UniqueFd socket_(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP));
-    if (socket_.get() < 0) return Fail(reason, SystemText(errno));
+    if (socket_.get() < 0) return Fail(reason, OsReason(errno));
     const int fd = socket_.get();
 
     if (!ConnectWithin(fd, peer, settings.connectTimeoutMs, reason)) return false;
@@ -162,7 +158,7 @@ bool SendTcpChunks(const std::string& address, const std::vector<TcpChunk>& chun
     if (shutdown(fd, SHUT_WR) != 0) {
         int error = errno;
         diagnostics.Line("shutdown failed with error: %d\n", error);
-        return Fail(reason, SystemText(error));
+        return Fail(reason, OsReason(error));
     }
 
     DrainReplies(fd, settings.receiveTimeoutMs, diagnostics);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "common/file_descriptor.h"
+#include "common/text.h"
 
 namespace kelvad {
 
@@ -34,7 +35,7 @@ Wait WaitWritable(int fd, Clock::time_point deadline) {
 }
 
 std::string OpenFailureDetail(int error) {
-    std::string detail = std::strerror(error);
+    std::string detail = OsReason(error);
     if (error == EACCES || error == EPERM) {
         detail +=
             " (the printer's device node belongs to the group lp: add the user to that group, or install "
@@ -47,7 +48,7 @@ Outcome Less() {
     return Outcome::Failure(Notice::Error("PO_GSTR_WRITE_USB_LESS"));
 }
 Outcome WriteFailed(int error) {
-    return Outcome::Failure(Notice::Error("PO_GSTR_WRITE_USB_FAIL", std::strerror(error)));
+    return Outcome::Failure(Notice::Error("PO_GSTR_WRITE_USB_FAIL", OsReason(error)));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/result.h"
+#include "common/text.h"
 
 namespace kelvad {
 
@@ -20,9 +21,6 @@ struct ChoiceEntry {
 // The value byte of the entry at `index`; an index outside the list is refused
 // (a caller's mistake: the lists always have an entry chosen).
 Result<std::uint8_t> ChoiceValue(std::span<const ChoiceEntry> list, int index);
-
-// True when the two texts are equal apart from ASCII letter case.
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 // The displayed text of a list entry: a table row's `text`, or the entry
 // itself where the list is plain texts.

@@ -1,0 +1,16 @@
+#pragma once
+// Small text helpers shared by the core.
+
+#include <string>
+#include <string_view>
+
+namespace kelvad {
+
+// True when the two texts are equal apart from ASCII letter case.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+// The operator's reading of an errno value ("Permission denied"). Safe on the
+// worker threads that sends run on, unlike std::strerror.
+std::string OsReason(int error);
+
+}  // namespace kelvad
