@@ -1,22 +1,15 @@
 // barcode2d: the 2D barcode page.
 
-#include <algorithm>
-#include <cctype>
 #include <iterator>
 #include <string>
 
 #include "cli/command_table.h"
+#include "common/text.h"
 #include "settings/barcode_2d_command.h"
 
 namespace kelvad::cli {
 
 namespace {
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 // "enable"/"disable", the list's own texts, or the list index.
 int SwitchIndex(const CliArgs& args) {
@@ -24,7 +17,7 @@ int SwitchIndex(const CliArgs& args) {
     if (!given) return Barcode2dValue{}.switchIndex;
     const std::string_view shortNames[] = {"enable", "disable"};
     for (int i = 0; i < static_cast<int>(std::size(kBarcode2dTexts)); ++i) {
-        if (EqualsNoCase(*given, shortNames[i]) || EqualsNoCase(*given, kBarcode2dTexts[i]) ||
+        if (EqualsIgnoringCase(*given, shortNames[i]) || EqualsIgnoringCase(*given, kBarcode2dTexts[i]) ||
             *given == std::to_string(i)) {
             return i;
         }
