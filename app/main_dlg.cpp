@@ -17,15 +17,15 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "app/device_enumeration.h"
-#include "app/list_order.h"
-#include "common/controls_ui.h"
-#include "common/message_box_ui.h"
+#include "devices/device_enumeration.h"
+#include "devices/list_order.h"
 #include "download/download_dlg.h"
 #include "l10n/text_ui.h"
 #include "link/ethernet_dlg.h"
 #include "link/port_config_dlg.h"
 #include "settings/printer_set_dlg.h"
+#include "widgets/controls_ui.h"
+#include "widgets/message_box_ui.h"
 
 namespace kelvad {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "cli/command_table.h"
+#include "common/number_field.h"
 #include "settings/black_mark_command.h"
-#include "settings/number_field.h"
 
 namespace kelvad::cli {
 

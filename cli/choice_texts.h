@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "settings/choice_list.h"
+#include "common/choice_list.h"
 
 namespace kelvad::cli {
 

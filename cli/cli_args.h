@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/choice_list.h"
 #include "common/result.h"
-#include "settings/choice_list.h"
 
 namespace kelvad::cli {
 

@@ -1,8 +1,8 @@
 // heattime: the heat time page.
 
 #include "cli/command_table.h"
+#include "common/number_field.h"
 #include "settings/heat_time_command.h"
-#include "settings/number_field.h"
 
 namespace kelvad::cli {
 

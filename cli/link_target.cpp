@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/device_enumeration.h"
 #include "common/file_descriptor.h"
 #include "common/text.h"
+#include "devices/device_enumeration.h"
 #include "link/send_to_printer.h"
 
 namespace kelvad::cli {

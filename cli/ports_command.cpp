@@ -2,9 +2,9 @@
 
 #include <ostream>
 
-#include "app/device_enumeration.h"
 #include "cli/cli_runner.h"
 #include "cli/command_table.h"
+#include "devices/device_enumeration.h"
 #include "link/printer_link.h"
 
 namespace kelvad::cli {

@@ -4,8 +4,8 @@
 
 #include "cli/command_table.h"
 #include "cli/settings_options.h"
+#include "common/number_field.h"
 #include "settings/code_page_table.h"
-#include "settings/number_field.h"
 #include "settings/vxm_command.h"
 
 namespace kelvad::cli {

@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "common/controls_ui.h"
-#include "common/ip_address_edit_ui.h"
 #include "l10n/text_ui.h"
+#include "widgets/controls_ui.h"
+#include "widgets/ip_address_edit_ui.h"
 
 namespace kelvad {
 

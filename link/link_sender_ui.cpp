@@ -1,9 +1,9 @@
 #include "link/link_sender_ui.h"
 
-#include "common/blocking_call_ui.h"
-#include "common/message_box_ui.h"
 #include "l10n/text_ui.h"
 #include "link/send_to_printer.h"
+#include "widgets/blocking_call_ui.h"
+#include "widgets/message_box_ui.h"
 
 namespace kelvad {
 

@@ -5,18 +5,11 @@
 
 #include "common/bytes.h"
 #include "link/printer_link.h"
+#include "widgets/printer_sender_ui.h"
 
 class QWidget;
 
 namespace kelvad {
-
-class PrinterSender {
-public:
-    virtual ~PrinterSender() = default;
-    // true when every byte was handed to the link; failures (and "Set success"
-    // when notify is set and the link confirms) have been shown already.
-    virtual bool Send(const PrinterCommand& command, bool notify) = 0;
-};
 
 class LinkSender : public PrinterSender {
 public:

@@ -8,10 +8,10 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "common/controls_ui.h"
-#include "common/message_box_ui.h"
 #include "l10n/text_ui.h"
 #include "link/machine_settings.h"
+#include "widgets/controls_ui.h"
+#include "widgets/message_box_ui.h"
 
 namespace kelvad {
 

@@ -1,10 +1,10 @@
 #include "link/port_config_dlg.h"
 
-#include "common/message_box_ui.h"
 #include "link/lpt_config_dlg.h"
 #include "link/machine_settings.h"
 #include "link/serial_config_dlg.h"
 #include "link/serial_line.h"
+#include "widgets/message_box_ui.h"
 
 namespace kelvad {
 

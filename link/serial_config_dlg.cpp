@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "common/controls_ui.h"
 #include "l10n/text_ui.h"
+#include "widgets/controls_ui.h"
 
 namespace kelvad {
 namespace {

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "settings/emulation_command.h"
-#include "settings/page_controls_ui.h"
+#include "widgets/page_controls_ui.h"
 
 namespace kelvad {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "settings/tab_page_ui.h"
+#include "widgets/tab_page_ui.h"
 
 class QComboBox;
 

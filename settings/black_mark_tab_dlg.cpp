@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "link/link_sender_ui.h"
-#include "settings/page_controls_ui.h"
+#include "widgets/page_controls_ui.h"
 
 namespace kelvad {
 

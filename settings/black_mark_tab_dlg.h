@@ -1,7 +1,7 @@
 #pragma once
 
 #include "settings/black_mark_command.h"
-#include "settings/tab_page_ui.h"
+#include "widgets/tab_page_ui.h"
 
 class QLineEdit;
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "settings/choice_list.h"
+#include "common/choice_list.h"
 
 namespace kelvad {
 

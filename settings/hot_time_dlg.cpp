@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "settings/heat_time_command.h"
-#include "settings/page_controls_ui.h"
+#include "widgets/page_controls_ui.h"
 
 namespace kelvad {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "common/bytes.h"
+#include "common/choice_list.h"
 #include "common/result.h"
 #include "discovery/network_parameter_command.h"
-#include "settings/choice_list.h"
 
 namespace kelvad {
 

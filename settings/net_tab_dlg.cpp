@@ -5,9 +5,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "common/ip_address_edit_ui.h"
 #include "settings/net_command.h"
-#include "settings/page_controls_ui.h"
+#include "widgets/ip_address_edit_ui.h"
+#include "widgets/page_controls_ui.h"
 
 namespace kelvad {
 namespace {

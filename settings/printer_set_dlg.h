@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/tab_frame_ui.h"
+#include "widgets/tab_frame_ui.h"
 
 namespace kelvad {
 

@@ -1,6 +1,6 @@
 #include "settings/sequence_command.h"
 
-#include "settings/number_field.h"
+#include "common/number_field.h"
 
 namespace kelvad {
 namespace {

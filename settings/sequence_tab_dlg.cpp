@@ -3,8 +3,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "settings/page_controls_ui.h"
 #include "settings/sequence_command.h"
+#include "widgets/page_controls_ui.h"
 
 namespace kelvad {
 

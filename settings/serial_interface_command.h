@@ -7,8 +7,8 @@
 #include <array>
 
 #include "common/bytes.h"
+#include "common/choice_list.h"
 #include "common/result.h"
-#include "settings/choice_list.h"
 
 namespace kelvad {
 

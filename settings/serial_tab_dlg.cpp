@@ -3,8 +3,8 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
-#include "settings/page_controls_ui.h"
 #include "settings/serial_interface_command.h"
+#include "widgets/page_controls_ui.h"
 
 namespace kelvad {
 

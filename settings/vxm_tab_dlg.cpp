@@ -10,9 +10,10 @@
 #include <QVBoxLayout>
 
 #include "link/link_sender_ui.h"
+#include "settings/code_page_list_ui.h"
 #include "settings/code_page_table.h"
-#include "settings/page_controls_ui.h"
 #include "settings/vxm_command.h"
+#include "widgets/page_controls_ui.h"
 
 namespace kelvad {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/tab_page_ui.h"
+#include "widgets/tab_page_ui.h"
 
 class QComboBox;
 class QLineEdit;

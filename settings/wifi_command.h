@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "common/bytes.h"
+#include "common/choice_list.h"
 #include "common/result.h"
-#include "settings/choice_list.h"
 
 namespace kelvad {
 

@@ -4,8 +4,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "settings/page_controls_ui.h"
 #include "settings/wifi_command.h"
+#include "widgets/page_controls_ui.h"
 
 namespace kelvad {
 namespace {

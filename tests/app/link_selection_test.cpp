@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/list_order.h"
+#include "devices/list_order.h"
 
 namespace kelvad {
 namespace {

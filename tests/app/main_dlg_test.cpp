@@ -18,14 +18,14 @@
 #include <QtTest/QtTest>
 #include <future>
 
-#include "common/controls_ui.h"
-#include "common/ip_address_edit_ui.h"
-#include "common/message_box_ui.h"
 #include "l10n/message_catalog.h"
 #include "link/ethernet_dlg.h"
 #include "tests/l10n/catalog_environment.h"
 #include "tests/support/loopback_printer.h"
 #include "tests/support/window_shots_ui.h"
+#include "widgets/controls_ui.h"
+#include "widgets/ip_address_edit_ui.h"
+#include "widgets/message_box_ui.h"
 
 using namespace kelvad;
 using kelvad::test::ModalWatch;

@@ -10,12 +10,12 @@
 #include <QtTest/QtTest>
 
 #include "app/main_dlg.h"
-#include "common/controls_ui.h"
-#include "common/message_box_ui.h"
 #include "l10n/message_catalog.h"
 #include "tests/support/prerequisite.h"
 #include "tests/support/umockdev_machine.h"
 #include "tests/support/window_shots_ui.h"
+#include "widgets/controls_ui.h"
+#include "widgets/message_box_ui.h"
 
 namespace kelvad {
 namespace {

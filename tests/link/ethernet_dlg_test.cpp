@@ -9,10 +9,10 @@
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
-#include "common/controls_ui.h"
-#include "common/ip_address_edit_ui.h"
 #include "l10n/message_catalog.h"
 #include "tests/support/window_shots_ui.h"
+#include "widgets/controls_ui.h"
+#include "widgets/ip_address_edit_ui.h"
 
 using namespace kelvad;
 

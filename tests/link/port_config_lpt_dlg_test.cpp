@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "common/controls_ui.h"
-#include "common/message_box_ui.h"
 #include "link/lpt_config_dlg.h"
 #include "link/port_config_dlg.h"
 #include "tests/support/temp_machine_settings.h"
 #include "tests/support/window_shots_ui.h"
+#include "widgets/controls_ui.h"
+#include "widgets/message_box_ui.h"
 
 using namespace kelvad;
 using test::ModalWatch;

@@ -6,14 +6,14 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "common/controls_ui.h"
-#include "common/message_box_ui.h"
 #include "link/port_config_dlg.h"
 #include "link/send_to_printer.h"
 #include "link/serial_config_dlg.h"
 #include "tests/support/custom_speed.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/window_shots_ui.h"
+#include "widgets/controls_ui.h"
+#include "widgets/message_box_ui.h"
 
 using namespace kelvad;
 using test::ModalWatch;

@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QTest>
 
-#include "common/controls_ui.h"
 #include "tests/support/page_link_ui.h"
+#include "widgets/controls_ui.h"
 
 namespace kelvad {
 

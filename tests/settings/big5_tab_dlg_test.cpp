@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "common/controls_ui.h"
-#include "common/message_box_ui.h"
 #include "tests/support/page_link_ui.h"
+#include "widgets/controls_ui.h"
+#include "widgets/message_box_ui.h"
 
 using namespace kelvad;
 using kelvad::test::ClickControl;

@@ -7,10 +7,10 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "common/controls_ui.h"
-#include "common/ip_address_edit_ui.h"
-#include "common/message_box_ui.h"
 #include "tests/support/page_link_ui.h"
+#include "widgets/controls_ui.h"
+#include "widgets/ip_address_edit_ui.h"
+#include "widgets/message_box_ui.h"
 
 using namespace kelvad;
 using kelvad::test::ClickControl;

@@ -6,10 +6,10 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "common/controls_ui.h"
-#include "common/message_box_ui.h"
 #include "tests/support/page_link_ui.h"
 #include "tests/support/window_shots_ui.h"
+#include "widgets/controls_ui.h"
+#include "widgets/message_box_ui.h"
 
 using namespace kelvad;
 

@@ -3,9 +3,9 @@
 #include <QAbstractButton>
 #include <QTest>
 
-#include "common/controls_ui.h"
-#include "common/message_box_ui.h"
 #include "tests/support/window_shots_ui.h"
+#include "widgets/controls_ui.h"
+#include "widgets/message_box_ui.h"
 
 namespace kelvad::test {
 

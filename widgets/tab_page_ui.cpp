@@ -1,10 +1,10 @@
-#include "settings/tab_page_ui.h"
+#include "widgets/tab_page_ui.h"
 
 #include <QLineEdit>
 
-#include "common/message_box_ui.h"
-#include "link/link_sender_ui.h"
-#include "settings/number_field.h"
+#include "common/number_field.h"
+#include "widgets/message_box_ui.h"
+#include "widgets/printer_sender_ui.h"
 
 namespace kelvad {
 

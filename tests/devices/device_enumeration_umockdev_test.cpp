@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/device_enumeration.h"
+#include "devices/device_enumeration.h"
 #include "tests/support/prerequisite.h"
 #include "tests/support/umockdev_machine.h"
 

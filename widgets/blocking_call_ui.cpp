@@ -1,4 +1,4 @@
-#include "common/blocking_call_ui.h"
+#include "widgets/blocking_call_ui.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

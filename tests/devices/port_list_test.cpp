@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/device_enumeration.h"
+#include "devices/device_enumeration.h"
 
 namespace kelvad {
 namespace {

@@ -1,4 +1,4 @@
-#include "common/message_box_ui.h"
+#include "widgets/message_box_ui.h"
 
 #include <QWidget>
 #include <deque>

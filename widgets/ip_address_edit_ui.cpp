@@ -1,4 +1,4 @@
-#include "common/ip_address_edit_ui.h"
+#include "widgets/ip_address_edit_ui.h"
 
 #include <QHBoxLayout>
 #include <QIntValidator>

@@ -1,9 +1,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/device_enumeration.h"
-#include "app/list_order.h"
-#include "app/udev_handles.h"
+#include "devices/device_enumeration.h"
+#include "devices/list_order.h"
+#include "devices/udev_handles.h"
 #include "link/printer_link.h"
 
 namespace kelvad {

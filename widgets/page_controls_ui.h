@@ -11,9 +11,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "common/controls_ui.h"
+#include "common/choice_list.h"
 #include "l10n/text_ui.h"
-#include "settings/choice_list.h"
+#include "widgets/controls_ui.h"
 
 class QWidget;
 
@@ -44,9 +44,6 @@ QStringList EntryTexts(const List& entries) {
     }
     return texts;
 }
-
-// The code page list: its longest labels would make the page needlessly wide.
-QComboBox* NewCodePageList(QWidget* parent, int id, const QString& objectName, QLabel* label, int defaultIndex);
 
 // A single-line field of at most 259 characters, as the forms' fields hold.
 QLineEdit* NewPageField(QWidget* parent, int id, const QString& objectName, QLabel* label, const QString& text = {});

@@ -1,4 +1,4 @@
-#include "settings/number_field.h"
+#include "common/number_field.h"
 
 #include <limits>
 

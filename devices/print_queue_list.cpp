@@ -1,4 +1,4 @@
-#include "app/device_enumeration.h"
+#include "devices/device_enumeration.h"
 #include "link/cups_connection.h"
 
 namespace kelvad {

@@ -4,7 +4,7 @@
 #include <QSocketNotifier>
 #include <QtTest>
 
-#include "app/device_enumeration.h"
+#include "devices/device_enumeration.h"
 #include "tests/support/prerequisite.h"
 #include "tests/support/umockdev_machine.h"
 

@@ -2,7 +2,7 @@
 // be dismissed while the work runs, and the work never queues behind other
 // background tasks.
 
-#include "common/blocking_call_ui.h"
+#include "widgets/blocking_call_ui.h"
 
 #include <QApplication>
 #include <QProgressDialog>

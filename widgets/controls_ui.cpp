@@ -1,4 +1,4 @@
-#include "common/controls_ui.h"
+#include "widgets/controls_ui.h"
 
 namespace kelvad {
 

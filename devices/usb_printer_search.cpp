@@ -1,8 +1,8 @@
 #include <string_view>
 
-#include "app/device_enumeration.h"
-#include "app/udev_handles.h"
 #include "common/text.h"
+#include "devices/device_enumeration.h"
+#include "devices/udev_handles.h"
 
 namespace kelvad {
 

@@ -1,4 +1,4 @@
-#include "app/list_order.h"
+#include "devices/list_order.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "settings/choice_list.h"
+#include "common/choice_list.h"
 
 #include <gtest/gtest.h>
 

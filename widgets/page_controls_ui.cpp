@@ -1,6 +1,4 @@
-#include "settings/page_controls_ui.h"
-
-#include "settings/code_page_table.h"
+#include "widgets/page_controls_ui.h"
 
 namespace kelvad {
 namespace {
@@ -31,13 +29,6 @@ QComboBox* NewPageList(QWidget* parent, int id, const QString& objectName, QLabe
     list->setCurrentIndex(defaultIndex);
     SetControlId(list, id, objectName);
     if (label) LabelFor(label, list);
-    return list;
-}
-
-QComboBox* NewCodePageList(QWidget* parent, int id, const QString& objectName, QLabel* label, int defaultIndex) {
-    auto* list = NewPageList(parent, id, objectName, label, EntryTexts(CodePageTable), defaultIndex);
-    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    list->setMinimumContentsLength(24);
     return list;
 }
 

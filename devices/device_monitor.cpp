@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "app/device_enumeration.h"
-#include "app/udev_handles.h"
+#include "devices/device_enumeration.h"
+#include "devices/udev_handles.h"
 
 namespace kelvad {
 

@@ -1,4 +1,4 @@
-#include "settings/tab_frame_ui.h"
+#include "widgets/tab_frame_ui.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -6,8 +6,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "common/controls_ui.h"
 #include "l10n/text_ui.h"
+#include "widgets/controls_ui.h"
 
 namespace kelvad {
 
