@@ -179,6 +179,8 @@ const FallbackText kAddedTexts[] = {
     {"PO_GSTR_DATA_BITS", "Data bits:"},
     {"PO_GSTR_STOP_BITS", "Stop bits:"},
     {"PO_GSTR_FLOW_CONTROL", "Flow control:"},
+    {"PO_GSTR_CANCELLING", "Cancelling..."},
+    {"PO_GSTR_BYTES_OF_TOTAL", "%1 of %2 bytes"},
 };
 
 const FallbackText kCallerFallbacks[] = {

@@ -1,7 +1,7 @@
 #pragma once
 // How every page reaches the printer: the command goes to the link chosen in
-// the main window, off the UI thread, and its outcome is shown in a box owned
-// by the main window.
+// the main window, off the UI thread behind the progress dialog, and its
+// outcome is shown in a box owned by the main window.
 
 #include "common/bytes.h"
 #include "link/printer_link.h"

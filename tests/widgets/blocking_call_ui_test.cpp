@@ -5,7 +5,7 @@
 #include "widgets/blocking_call_ui.h"
 
 #include <QApplication>
-#include <QProgressDialog>
+#include <QPushButton>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtTest/QtTest>
@@ -13,6 +13,7 @@
 #include <future>
 
 #include "tests/support/window_shots_ui.h"
+#include "widgets/progress_dialog_ui.h"
 
 using namespace kelvad;
 using kelvad::test::ModalWatch;
@@ -30,12 +31,17 @@ private slots:
     }
 
     void busyDialogStaysUntilTheWorkIsDone() {
+        // Nothing could stop the work, so no Cancel is offered and Escape and
+        // the close box leave the dialog up.
         QWidget owner;
+        owner.setWindowTitle("Main");
         owner.show();
+        bool offersCancel = true;
         std::atomic<bool> release{false};
         bool stillShownAfterEscapeAndClose = false;
         ModalWatch busy([&](QWidget* modal) {
-            QVERIFY(qobject_cast<QProgressDialog*>(modal));
+            QVERIFY(qobject_cast<ProgressDialog*>(modal));
+            offersCancel = modal->findChild<QPushButton*>() != nullptr;
             QTest::keyClick(modal, Qt::Key_Escape);
             modal->close();
             QCoreApplication::processEvents();
@@ -49,6 +55,8 @@ private slots:
         QCOMPARE(result, 7);
         QVERIFY(busy.Ran());
         QVERIFY(stillShownAfterEscapeAndClose);
+        QVERIFY(!offersCancel);
+        QCOMPARE(busy.Title(), QStringLiteral("Main"));
         QVERIFY(!QApplication::activeModalWidget());
     }
 
