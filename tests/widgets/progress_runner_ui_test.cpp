@@ -41,7 +41,7 @@ struct MainWindowStandIn {
         layout->addWidget(field);
         layout->addWidget(page);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window));
     }
 };
 
@@ -94,7 +94,8 @@ private slots:
             text = Text(modal)->text();
             barName = Bar(modal)->accessibleName();
             buttonName = CancelButton(modal)->accessibleName();
-            buttonHasFocus = CancelButton(modal)->hasFocus() || QApplication::focusWidget() == CancelButton(modal);
+            // What takes the keys whenever the dialog is the active window.
+            buttonHasFocus = modal->focusWidget() == CancelButton(modal);
             test::SaveWindowShot(modal, QStringLiteral("progress-dialog"));
             release = true;
         });
