@@ -1,8 +1,5 @@
 #include "cli/cli_args.h"
 
-#include <termios.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -14,36 +11,6 @@
 #include "common/text.h"
 
 namespace kelvad::cli {
-
-namespace {
-
-void DropLineEnd(std::string& text) {
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-}
-
-// Turns terminal echo off while it lives, when standard input is a terminal.
-class NoEcho {
-public:
-    NoEcho() {
-        if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved_) != 0) return;
-        termios quiet = saved_;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        active_ = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
-    }
-    ~NoEcho() {
-        if (active_) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
-    }
-    NoEcho(const NoEcho&) = delete;
-    NoEcho& operator=(const NoEcho&) = delete;
-    bool Active() const { return active_; }
-
-private:
-    termios saved_{};
-    bool active_ = false;
-};
-
-}  // namespace
 
 CliArgs::CliArgs(std::istream& input) : input_(input) {}
 
@@ -93,27 +60,6 @@ Result<std::string> ReadInputFile(const CliArgs& args, const std::string& path) 
     content << file.rdbuf();
     if (file.bad()) return Notice::Literal("cannot read " + path + ": " + OsReason(errno));
     return content.str();
-}
-
-Result<std::string> ReadSecret(const CliArgs& args) {
-    if (auto path = args.Value(kKeyFileOption)) {
-        auto content = ReadInputFile(args, *path);
-        if (!content) return content;
-        std::string secret = std::move(content).value();
-        DropLineEnd(secret);
-        return secret;
-    }
-    std::string secret;
-    if (&args.Input() == &std::cin) {
-        NoEcho noEcho;
-        if (noEcho.Active()) std::cerr << "Key: " << std::flush;
-        std::getline(args.Input(), secret);
-        if (noEcho.Active()) std::cerr << '\n';
-    } else {
-        std::getline(args.Input(), secret);
-    }
-    DropLineEnd(secret);
-    return secret;
 }
 
 }  // namespace kelvad::cli

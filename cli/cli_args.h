@@ -81,13 +81,6 @@ private:
     mutable std::vector<std::string> usageErrors_;
 };
 
-// A secret (a Wi-Fi key) from the file named by --key-file, or else one line
-// of standard input; never from an argument, which the process list would
-// show. A trailing line end is dropped. On a terminal the typing is not
-// echoed. A file that cannot be read is refused with the system's reason.
-inline constexpr const char* kKeyFileOption = "key-file";
-Result<std::string> ReadSecret(const CliArgs& args);
-
 // The whole content of a file, or of standard input for "-".
 Result<std::string> ReadInputFile(const CliArgs& args, const std::string& path);
 

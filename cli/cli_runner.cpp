@@ -1,11 +1,13 @@
 #include "cli/cli_runner.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
 
 #include "cli/link_target.h"
+#include "common/text.h"
 
 namespace kelvad::cli {
 
@@ -289,7 +291,14 @@ int RunCli(const std::vector<std::string>& tokens, const std::vector<CliCommand>
         return kExitFailure;
     }
     if (globals.dryRun) {
-        env.out << ToHex(*bytes) << '\n';
+        // Output that never arrived (a full disk, a closed pipe) is no success.
+        errno = 0;
+        env.out << ToHex(*bytes) << '\n' << std::flush;
+        if (!env.out) {
+            const int error = errno ? errno : EIO;
+            env.err << kProgramName << ": cannot write to standard output: " << OsReason(error) << '\n';
+            return kExitFailure;
+        }
         return kExitSuccess;
     }
     if (!link) {

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "cli/command_table.h"
+#include "cli/secret_input.h"
 #include "cli/settings_options.h"
 #include "common/number_field.h"
 #include "settings/code_page_table.h"
@@ -36,27 +37,22 @@ Result<PrinterCommand> BuildParams(const CliArgs& args) {
     return BuildVxmParameterCommand(p);
 }
 
-// The PIN may come from a file (or "-" for standard input) so that it stays
-// out of the process list.
+// The PIN, like a Wi-Fi key, never comes from an argument (the process list
+// shows arguments): from --pin-file, or else one line of standard input.
 Result<std::string> PinText(const CliArgs& args) {
-    auto path = args.Value("pin-file");
-    if (!path) return args.Text("pin", "");
-    if (args.Has("pin")) {
-        args.UsageError("give the PIN with --pin or --pin-file, not both");
-        return std::string();
-    }
-    auto content = ReadInputFile(args, *path);
-    if (!content) return content;
-    std::string pin = std::move(content).value();
-    if (!pin.empty() && pin.back() == '\n') pin.pop_back();
-    if (!pin.empty() && pin.back() == '\r') pin.pop_back();
-    return pin;
+    const SecretSource pinSource{
+        "pin-file", "PIN: ", kPageFieldMaxCharacters * 4, kPageFieldMaxCharacters,
+        Notice::Literal("PIN is too long, at most " + std::to_string(kPageFieldMaxCharacters) + " characters")};
+    return ReadSecretText(args, pinSource);
 }
 
 Result<PrinterCommand> BuildName(const CliArgs& args) {
+    const std::string deviceName = args.Text("device-name", "");
+    // The name is refused before anyone is asked for a PIN.
+    if (auto refused = BuildVxmDeviceNameCommand({deviceName, "-"}); !refused) return refused;
     auto pin = PinText(args);
     if (!pin) return pin.notice();
-    return BuildVxmDeviceNameCommand({args.Text("device-name", ""), *pin});
+    return BuildVxmDeviceNameCommand({deviceName, *pin});
 }
 
 Result<PrinterCommand> BuildModel(const CliArgs& args) {
@@ -89,11 +85,13 @@ std::vector<CliCommand> VxmCommands() {
     CliCommand name;
     name.name = "vxm name";
     name.summary = "set the device name and its PIN";
-    name.details = "Both are needed; they are sent as UTF-8 text.";
+    name.details =
+        "Both are needed; they are sent as UTF-8 text. The PIN is read from --pin-file, or else as\n"
+        "one line of standard input (not echoed on a terminal); it is never taken from an argument.\n"
+        "It holds at most 259 characters. --dry-run prints the bytes, PIN included.";
     name.options = {
         {"device-name", "NAME", "the device name"},
-        {"pin", "PIN", "the PIN"},
-        {"pin-file", "PATH", "read the PIN from PATH (\"-\" for standard input) instead of --pin"},
+        {"pin-file", "PATH", "read the PIN from PATH (\"-\" for all of standard input)"},
     };
     name.build = BuildName;
 

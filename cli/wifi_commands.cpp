@@ -6,11 +6,14 @@
 
 #include "cli/choice_texts.h"
 #include "cli/command_table.h"
+#include "cli/secret_input.h"
 #include "settings/wifi_command.h"
 
 namespace kelvad::cli {
 
 namespace {
+
+constexpr const char* kKeyFileOption = "key-file";
 
 struct SecurityEntry {
     std::string_view text;
@@ -52,7 +55,9 @@ Result<PrinterCommand> BuildWifi(const CliArgs& args) {
     // The SSID is refused before anyone is asked for a key.
     const bool ssidUsable = !values.ssid.empty() && values.ssid.size() <= kWifiMaxTextBytes;
     if (values.security != WifiSecurity::Open && ssidUsable) {
-        auto key = ReadSecret(args);
+        const SecretSource keySource{kKeyFileOption, "Key: ", kWifiMaxTextBytes, kPageFieldMaxCharacters,
+                                     Notice::Error("PO_GSTR_WIFI_KEY_TOO_LONG")};
+        auto key = ReadSecretText(args, keySource);
         if (!key) return key.notice();
         (values.security == WifiSecurity::Wpa ? values.wpaKey : values.wepKey) = std::move(key).value();
     }

@@ -181,6 +181,7 @@ const FallbackText kAddedTexts[] = {
     {"PO_GSTR_FLOW_CONTROL", "Flow control:"},
     {"PO_GSTR_CANCELLING", "Cancelling..."},
     {"PO_GSTR_BYTES_OF_TOTAL", "%1 of %2 bytes"},
+    {"PO_GSTR_TEXT_ZERO_BYTE_ERR", "The text must not contain a zero byte"},
 };
 
 const FallbackText kCallerFallbacks[] = {

@@ -1,8 +1,9 @@
 #include "link/cups_connection.h"
 
-#include <cerrno>
+#include <sys/socket.h>
 
-#include "common/text.h"
+#include <algorithm>
+#include <cstdio>
 
 namespace kelvad {
 
@@ -15,9 +16,22 @@ const char* NoPassword(const char*, http_t*, const char*, const char*, void*) {
     return nullptr;
 }
 
+// How often a silent wait asks whether the deadline has passed.
+constexpr int kWaitSliceMs = 250;
+
+std::string Seconds(int ms) {
+    char text[32];
+    if (ms % 1000 == 0) {
+        std::snprintf(text, sizeof text, "%d s", ms / 1000);
+    } else {
+        std::snprintf(text, sizeof text, "%.1f s", ms / 1000.0);
+    }
+    return text;
+}
+
 }  // namespace
 
-CupsConnection::CupsConnection(const CupsTimeouts& timeouts) {
+CupsConnection::CupsConnection(const CupsTimeouts& timeouts) : replyMs_(timeouts.replyMs) {
     cupsSetPasswordCB2(NoPassword, nullptr);  // per thread, like the rest of libcups' state
     http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, timeouts.connectMs, nullptr);
     if (!http_) {
@@ -26,22 +40,45 @@ CupsConnection::CupsConnection(const CupsTimeouts& timeouts) {
         failure_ = std::string("no CUPS scheduler answers at ") + cupsServer();
         return;
     }
-    httpSetTimeout(http_, timeouts.replyMs / 1000.0, StopWaiting, this);
+    deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(replyMs_);
+    httpSetTimeout(http_, std::min(replyMs_, kWaitSliceMs) / 1000.0, KeepWaiting, this);
+    watchdog_ = std::thread([this] { Watch(); });
 }
 
 CupsConnection::~CupsConnection() {
+    if (watchdog_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            closed_ = true;
+        }
+        closing_.notify_one();
+        watchdog_.join();
+    }
     if (http_) httpClose(http_);
 }
 
-// Called by libcups when a reply is overdue; 0 abandons the request.
-int CupsConnection::StopWaiting(http_t*, void* self) {
-    static_cast<CupsConnection*>(self)->timedOut_ = true;
+// Called by libcups when a wait saw no byte for a slice; 0 abandons the request.
+int CupsConnection::KeepWaiting(http_t*, void* self) {
+    auto* connection = static_cast<CupsConnection*>(self);
+    if (std::chrono::steady_clock::now() < connection->deadline_) return 1;
+    connection->timedOut_ = true;
     return 0;
+}
+
+// A scheduler that sends a byte now and then never lets a wait see silence:
+// at the deadline the socket is shut, which ends the wait on the spot. The
+// descriptor stays open until libcups closes it, so no other file can take
+// its number meanwhile.
+void CupsConnection::Watch() {
+    std::unique_lock lock(mutex_);
+    if (closing_.wait_until(lock, deadline_, [this] { return closed_; })) return;
+    timedOut_ = true;
+    ::shutdown(httpGetFd(http_), SHUT_RDWR);
 }
 
 std::string CupsConnection::FailureText() const {
     if (!http_) return failure_;
-    if (timedOut_) return OsReason(ETIMEDOUT);
+    if (timedOut_) return "the CUPS scheduler did not answer within " + Seconds(replyMs_);
     const char* text = cupsLastErrorString();
     return text ? text : "";
 }

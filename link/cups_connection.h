@@ -1,11 +1,17 @@
 #pragma once
 // A connection of our own to the CUPS scheduler, with bounds on how long it
 // may wait. libcups' shared connection (the one CUPS_HTTP_DEFAULT stands for)
-// waits without end on a scheduler that accepts and never answers.
+// waits without end on a scheduler that accepts and never answers, and its
+// time-out starts again with every byte that comes in.
 
 #include <cups/cups.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "link/cups_timeouts.h"
 
@@ -14,7 +20,8 @@ namespace kelvad {
 class CupsConnection {
 public:
     // Connects to the scheduler named by CUPS_SERVER or client.conf, as every
-    // CUPS client does; check ok() and, when false, FailureText().
+    // CUPS client does; check ok() and, when false, FailureText(). Every
+    // request on the connection ends by timeouts.replyMs after this.
     explicit CupsConnection(const CupsTimeouts& timeouts);
     ~CupsConnection();
     CupsConnection(const CupsConnection&) = delete;
@@ -24,16 +31,25 @@ public:
     http_t* get() const { return http_; }
 
     // Why the last step failed: where the scheduler was looked for when the
-    // connection could not be made, the OS reason when a reply did not come in
-    // time, else the scheduler's own text.
+    // connection could not be made, the time allowed when the answers did not
+    // come in time, else the scheduler's own text.
     std::string FailureText() const;
 
 private:
-    static int StopWaiting(http_t*, void* self);
+    static int KeepWaiting(http_t*, void* self);
+    void Watch();
 
     http_t* http_ = nullptr;
     std::string failure_;
-    bool timedOut_ = false;
+    int replyMs_ = 0;
+    std::chrono::steady_clock::time_point deadline_;
+    std::atomic<bool> timedOut_{false};
+
+    // Ends the requests at the deadline even while bytes keep trickling in.
+    std::mutex mutex_;
+    std::condition_variable closing_;
+    bool closed_ = false;
+    std::thread watchdog_;
 };
 
 }  // namespace kelvad

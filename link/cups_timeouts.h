@@ -5,7 +5,9 @@ namespace kelvad {
 // How long a CUPS client call may wait on the scheduler; tests shorten them.
 struct CupsTimeouts {
     int connectMs = 3000;  // until the scheduler accepts the connection
-    int replyMs = 30000;   // for the scheduler's answer to one request
+    // For every request on one connection together, counted from its opening:
+    // a scheduler that answers a byte at a time cannot stretch it.
+    int replyMs = 30000;
 };
 
 }  // namespace kelvad

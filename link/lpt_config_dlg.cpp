@@ -58,9 +58,8 @@ void CLptConfigDlg::showEvent(QShowEvent* event) {
 }
 
 void CLptConfigDlg::StoreAndClose() {
-    if (!WriteMachineString(kTransmissionRetryTimeout, timeout_->text().toStdString())) {
-        MessageBox::Show(this, Notice::Error("PO_GSTR_CONFIG_PORT_ERROR"));
-    }
+    const Outcome stored = WriteMachineString(kTransmissionRetryTimeout, timeout_->text().toStdString());
+    if (!stored.ok) MessageBox::Show(this, *stored.notice);
     done(kStoredResult);
 }
 

@@ -40,12 +40,12 @@ bool ConfigureSerialPort(QWidget* mainWindow, const QString& portText, LinkState
 }
 
 bool ConfigureParallelPort(QWidget* mainWindow, const QString&) {
-    std::string stored;
-    if (!ReadMachineString(kTransmissionRetryTimeout, stored)) {
-        MessageBox::Show(mainWindow, Notice::Literal("Can't configure port"));
+    auto stored = ReadMachineString(kTransmissionRetryTimeout);
+    if (!stored) {
+        MessageBox::Show(mainWindow, stored.notice());
         return false;
     }
-    CLptConfigDlg dialog(mainWindow, QString::fromStdString(LeadingDecimal(stored)));
+    CLptConfigDlg dialog(mainWindow, QString::fromStdString(LeadingDecimal(*stored)));
     dialog.exec();
     return true;
 }

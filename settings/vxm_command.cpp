@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 #include "settings/code_page_table.h"
@@ -34,10 +35,18 @@ std::uint32_t BaudRateValue(int vxmIndex) {
     return value;
 }
 
+// Each text ends at its zero byte on the printer, so a zero byte inside one
+// would turn what follows it into commands of their own.
+std::optional<Notice> TextRefusal(const std::string& text, const char* emptyId) {
+    if (text.empty()) return Notice::Error(emptyId);
+    if (text.find('\0') != std::string::npos) return Notice::Error(kZeroByteInTextId);
+    return std::nullopt;
+}
+
 Result<PrinterCommand> NameRecord(std::uint8_t kind, const std::string& first, const char* firstEmptyId,
                                   const std::string& second, const char* secondEmptyId) {
-    if (first.empty()) return Notice::Error(firstEmptyId);
-    if (second.empty()) return Notice::Error(secondEmptyId);
+    if (auto refusal = TextRefusal(first, firstEmptyId)) return *refusal;
+    if (auto refusal = TextRefusal(second, secondEmptyId)) return *refusal;
     PrinterCommand command{0x1F, 0x53, kind};
     command.insert(command.end(), first.begin(), first.end());
     command.push_back(0x00);

@@ -47,10 +47,15 @@ struct VxmModelName {
     std::string serial;     // UTF-8
 };
 
-// 1F 53 01, name, 00, PIN, 00. An empty name or PIN is refused (name first).
+// Refusal of a text that holds a zero byte: the printer would end the text
+// there and take the rest as commands.
+inline constexpr const char* kZeroByteInTextId = "PO_GSTR_TEXT_ZERO_BYTE_ERR";
+
+// 1F 53 01, name, 00, PIN, 00. An empty name or PIN is refused, and so is one
+// holding a zero byte (name first).
 Result<PrinterCommand> BuildVxmDeviceNameCommand(const VxmDeviceName& values);
 
-// 1F 53 02, model, 00, serial, 00. An empty model or serial is refused.
+// 1F 53 02, model, 00, serial, 00. Refused as the name record is.
 Result<PrinterCommand> BuildVxmModelNameCommand(const VxmModelName& values);
 
 }  // namespace kelvad

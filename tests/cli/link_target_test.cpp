@@ -106,31 +106,5 @@ TEST(LinkTarget, RefusesWhatNamesNoLink) {
     }
 }
 
-TEST(ReadSecret, FromTheKeyFileOrStandardInput) {
-    const std::string dir = KELVAD_TEST_OUTPUT_DIR;
-    std::filesystem::create_directories(dir);
-    const std::string path = dir + "/secret_key.txt";
-    std::ofstream(path) << "pa ss\r\n";
-
-    std::istringstream unusedInput("not this\n");
-    CliArgs fromFile(unusedInput);
-    fromFile.SetValue(kKeyFileOption, path);
-    auto secret = ReadSecret(fromFile);
-    ASSERT_TRUE(secret.ok());
-    EXPECT_EQ(*secret, "pa ss");
-
-    std::istringstream input("typed key\nnext line\n");
-    CliArgs fromInput(input);
-    secret = ReadSecret(fromInput);
-    ASSERT_TRUE(secret.ok());
-    EXPECT_EQ(*secret, "typed key");
-
-    CliArgs missing(unusedInput);
-    missing.SetValue(kKeyFileOption, dir + "/no-such-key");
-    secret = ReadSecret(missing);
-    ASSERT_FALSE(secret.ok());
-    EXPECT_NE(secret.notice().Text().find("No such file or directory"), std::string::npos);
-}
-
 }  // namespace
 }  // namespace kelvad::cli

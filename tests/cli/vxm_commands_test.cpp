@@ -44,7 +44,8 @@ TEST(VxmCli, ParamsRefusalsInFieldOrder) {
 }
 
 TEST(VxmCli, NamesAsUtf8) {
-    EXPECT_EQ(DryRun({"vxm", "name", "--device-name", "AB", "--pin", "1234"}), "1F 53 01 41 42 00 31 32 33 34 00\n");
+    EXPECT_EQ(CallCli({"--dry-run", "vxm", "name", "--device-name", "AB"}, "1234\n").out,
+              "1F 53 01 41 42 00 31 32 33 34 00\n");
     EXPECT_EQ(DryRun({"vxm", "model", "--model-name", "K\u00FC 1", "--serial", "S9"}),
               "1F 53 02 4B C3 BC 20 31 00 53 39 00\n");
 }
@@ -60,8 +61,10 @@ TEST(VxmCli, PinFromStandardInputOrFile) {
     EXPECT_EQ(DryRun({"vxm", "name", "--device-name", "AB", "--pin-file", (dir / "pin").string()}),
               "1F 53 01 41 42 00 39 38 00\n");
 
-    const auto both = CallCli({"--dry-run", "vxm", "name", "--device-name", "AB", "--pin", "1", "--pin-file", "-"});
-    EXPECT_EQ(both.status, cli::kExitUsage);
+    // An argument would show the PIN in the process list.
+    const auto argument = CallCli({"--dry-run", "vxm", "name", "--device-name", "AB", "--pin", "1"});
+    EXPECT_EQ(argument.status, cli::kExitUsage);
+    EXPECT_NE(argument.err.find("unknown option \"--pin\""), std::string::npos) << argument.err;
     const auto missing =
         CallCli({"--dry-run", "vxm", "name", "--device-name", "AB", "--pin-file", (dir / "absent").string()});
     EXPECT_EQ(missing.status, cli::kExitFailure);
@@ -75,7 +78,7 @@ TEST(VxmCli, EmptyNamesRefusedFirstFieldFirst) {
     };
     const Case cases[] = {
         {{"vxm", "name"}, "Please input device name"},
-        {{"vxm", "name", "--pin", "1234"}, "Please input device name"},
+        {{"vxm", "name", "--pin-file", "/nonexistent"}, "Please input device name"},
         {{"vxm", "name", "--device-name", "AB"}, "Please input pin"},
         {{"vxm", "model", "--serial", "S"}, "Please input model name"},
         {{"vxm", "model", "--model-name", "M", "--serial", ""}, "Please input serial"},

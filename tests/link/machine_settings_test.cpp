@@ -4,9 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <thread>
+#include <vector>
 
 #include "tests/support/prerequisite.h"
 #include "tests/support/temp_machine_settings.h"
@@ -16,17 +21,25 @@ namespace {
 
 using test::TempMachineSettings;
 
+// The value as a process that may change it reads it, or "refused: " and why.
+std::string Read() {
+    auto text = ReadMachineString(kTransmissionRetryTimeout);
+    if (!text) return "refused: " + text.notice().Text() + " - " + text.notice().detail;
+    return *text;
+}
+
+bool Write(const std::string& text) {
+    return WriteMachineString(kTransmissionRetryTimeout, text).ok;
+}
+
 TEST(MachineSettings, AMissingFileReadsEmptyAndIsCreatedByTheFirstWrite) {
     TempMachineSettings settings;
-    std::string text = "left over";
-    ASSERT_TRUE(ReadMachineString(kTransmissionRetryTimeout, text));
-    EXPECT_EQ(text, "");
+    EXPECT_EQ(Read(), "");
     EXPECT_FALSE(settings.Exists()) << "reading creates nothing";
 
-    ASSERT_TRUE(WriteMachineString(kTransmissionRetryTimeout, "25"));
+    ASSERT_TRUE(Write("25"));
     EXPECT_EQ(settings.Content(), "TransmissionRetryTimeout=25\n");
-    ASSERT_TRUE(ReadMachineString(kTransmissionRetryTimeout, text));
-    EXPECT_EQ(text, "25");
+    EXPECT_EQ(Read(), "25");
     EXPECT_EQ(LookUpMachineString(kTransmissionRetryTimeout), "25");
 }
 
@@ -48,9 +61,7 @@ TEST(MachineSettings, ValuesReadAsStored) {
     TempMachineSettings settings;
     for (const auto& c : cases) {
         settings.Write(c.content);
-        std::string text = "left over";
-        ASSERT_TRUE(ReadMachineString(kTransmissionRetryTimeout, text)) << c.content;
-        EXPECT_EQ(text, c.value) << c.content;
+        EXPECT_EQ(Read(), c.value) << c.content;
         EXPECT_EQ(LookUpMachineString(kTransmissionRetryTimeout), c.value) << c.content;
     }
 }
@@ -60,7 +71,7 @@ TEST(MachineSettings, WritingReplacesTheValueAndKeepsEverythingElse) {
     settings.Write("# kept\nOther=1\nTransmissionRetryTimeout=90\n TransmissionRetryTimeout = 5\nLast=x");
     ::chmod(settings.path().c_str(), 0640);
 
-    ASSERT_TRUE(WriteMachineString(kTransmissionRetryTimeout, ""));
+    ASSERT_TRUE(Write(""));
     EXPECT_EQ(settings.Content(), "# kept\nOther=1\nTransmissionRetryTimeout=\nLast=x\n");
 
     struct stat st {};
@@ -74,8 +85,8 @@ TEST(MachineSettings, WritingReplacesTheValueAndKeepsEverythingElse) {
 TEST(MachineSettings, TextWithALineBreakIsNotStored) {
     TempMachineSettings settings;
     settings.Write("TransmissionRetryTimeout=10\n");
-    EXPECT_FALSE(WriteMachineString(kTransmissionRetryTimeout, "1\nOther=2"));
-    EXPECT_FALSE(WriteMachineString(kTransmissionRetryTimeout, "1\r"));
+    EXPECT_FALSE(Write("1\nOther=2"));
+    EXPECT_FALSE(Write("1\r"));
     EXPECT_EQ(settings.Content(), "TransmissionRetryTimeout=10\n");
 }
 
@@ -85,10 +96,8 @@ TEST(MachineSettings, AFileThatCannotBeWrittenCannotBeReadEither) {
     for (const std::string& path :
          {settings.folder() + "/missing/deeper/machine.conf", settings.folder() + "/a-folder"}) {
         settings.PointAt(path);
-        std::string text = "untouched";
-        EXPECT_FALSE(ReadMachineString(kTransmissionRetryTimeout, text)) << path;
-        EXPECT_EQ(text, "untouched");
-        EXPECT_FALSE(WriteMachineString(kTransmissionRetryTimeout, "5")) << path;
+        EXPECT_EQ(Read().rfind("refused: Can't configure port - ", 0), 0u) << path;
+        EXPECT_FALSE(Write("5")) << path;
         EXPECT_EQ(LookUpMachineString(kTransmissionRetryTimeout), "");
     }
     EXPECT_FALSE(std::filesystem::exists(settings.folder() + "/missing"));
@@ -97,10 +106,8 @@ TEST(MachineSettings, AFileThatCannotBeWrittenCannotBeReadEither) {
 TEST(MachineSettings, AFreshInstallationGetsItsSettingsFolderOnTheFirstWrite) {
     TempMachineSettings settings;
     settings.PointAt(settings.folder() + "/kelvad-printer-tool/machine.conf");
-    std::string text = "left over";
-    ASSERT_TRUE(ReadMachineString(kTransmissionRetryTimeout, text)) << "the folder can be made here";
-    EXPECT_EQ(text, "");
-    ASSERT_TRUE(WriteMachineString(kTransmissionRetryTimeout, "20"));
+    EXPECT_EQ(Read(), "") << "the folder can be made here";
+    ASSERT_TRUE(Write("20"));
     EXPECT_EQ(LookUpMachineString(kTransmissionRetryTimeout), "20");
 }
 
@@ -125,21 +132,76 @@ TEST(MachineSettings, PermissionsDecideForAnOrdinaryUser) {
     settings.Write("TransmissionRetryTimeout=30\n");
     ::chmod(settings.path().c_str(), 0444);
     ExpectAsOrdinaryUser([] {
-        std::string text;
         // a read-only file: neither read for changing nor written, but the transport still reads it
-        return !ReadMachineString(kTransmissionRetryTimeout, text) &&
-               !WriteMachineString(kTransmissionRetryTimeout, "5") &&
+        return !ReadMachineString(kTransmissionRetryTimeout) && !Write("5") &&
                LookUpMachineString(kTransmissionRetryTimeout) == "30";
     });
 
     ::unlink(settings.path().c_str());
     ::chmod(settings.folder().c_str(), 0555);
-    ExpectAsOrdinaryUser([] {
-        std::string text;  // a folder that takes no new file
-        return !ReadMachineString(kTransmissionRetryTimeout, text) &&
-               !WriteMachineString(kTransmissionRetryTimeout, "5");
+    ExpectAsOrdinaryUser([] {  // a folder that takes no new file
+        return !ReadMachineString(kTransmissionRetryTimeout) && !Write("5");
     });
     ::chmod(settings.folder().c_str(), 0755);
+}
+
+// What stands at the file's place is refused, never followed, read into
+// memory without bound, or replaced: a link (to a file with settings), a FIFO
+// (whose opening would block), a file too large to be settings.
+TEST(MachineSettings, RefusesWhatIsNotASettingsFile) {
+    TempMachineSettings settings;
+    const std::string target = settings.folder() + "/target.conf";
+    const std::string targetContent = "TransmissionRetryTimeout=7\n";
+    std::ofstream(target) << targetContent;
+    struct Case {
+        std::function<void(const std::string&)> place;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {[&](const std::string& path) { std::filesystem::create_symlink(target, path); }, " is a symbolic link"},
+        {[](const std::string& path) { ::mkfifo(path.c_str(), 0644); }, " is not a regular file"},
+        {[](const std::string& path) {
+             std::ofstream(path) << "TransmissionRetryTimeout=7\n" << std::string(kMachineSettingsMaxBytes, '#');
+         },
+         " is larger than 65536 bytes"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(settings.path());
+        c.place(settings.path());
+        const auto kind = std::filesystem::symlink_status(settings.path()).type();
+        EXPECT_EQ(Read(), "refused: Can't configure port - " + settings.path() + c.reason);
+        const Outcome written = WriteMachineString(kTransmissionRetryTimeout, "9");
+        ASSERT_FALSE(written.ok) << c.reason;
+        EXPECT_EQ(written.notice->Text(), "Can't config port");
+        EXPECT_EQ(written.notice->detail, settings.path() + c.reason);
+        EXPECT_EQ(LookUpMachineString(kTransmissionRetryTimeout), "") << c.reason;
+        EXPECT_EQ(std::filesystem::symlink_status(settings.path()).type(), kind) << "left in its place";
+    }
+    EXPECT_EQ(settings.Content().size(), targetContent.size() + kMachineSettingsMaxBytes);
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), targetContent) << "the link's target is untouched";
+}
+
+// Writers of different values at the same time: each read-modify-write
+// happens whole, so no value is lost.
+TEST(MachineSettings, WritersAtOnceLoseNothing) {
+    TempMachineSettings settings;
+    constexpr int kWriters = 6;
+    constexpr int kRounds = 15;
+    std::vector<std::thread> writers;
+    std::atomic<int> failures{0};
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([w, &failures] {
+            for (int round = 0; round < kRounds; ++round) {
+                if (!WriteMachineString("Writer" + std::to_string(w), std::to_string(round)).ok) ++failures;
+            }
+        });
+    }
+    for (auto& writer : writers) writer.join();
+    EXPECT_EQ(failures, 0);
+    for (int w = 0; w < kWriters; ++w) {
+        EXPECT_EQ(LookUpMachineString("Writer" + std::to_string(w)), std::to_string(kRounds - 1)) << w;
+    }
 }
 
 TEST(MachineSettings, LeadingDecimalNumber) {

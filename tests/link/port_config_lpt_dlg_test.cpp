@@ -159,6 +159,7 @@ private slots:
         QCOMPARE(MessageBox::Shown().size(), size_t(1));
         QCOMPARE(MessageBox::Shown()[0].caption, QStringLiteral("ERROR"));
         QCOMPARE(MessageBox::Shown()[0].text, QStringLiteral("Can't configure port"));
+        QVERIFY(MessageBox::Shown()[0].detail.contains(QStringLiteral("no-such-folder")));
         QCOMPARE(MessageBox::Shown()[0].owner, &mainWindow);
         QTest::qWait(50);
         QVERIFY(!dialogShown);
@@ -180,6 +181,7 @@ private slots:
         QCOMPARE(MessageBox::Shown().size(), size_t(1));
         QCOMPARE(MessageBox::Shown()[0].caption, QStringLiteral("ERROR"));
         QCOMPARE(MessageBox::Shown()[0].text, QStringLiteral("Can't config port"));
+        QCOMPARE(MessageBox::Shown()[0].detail, QString::fromStdString(settings.folder() + " is not a regular file"));
         QCOMPARE(MessageBox::Shown()[0].owner, dialogSeen);
         QCOMPARE(settings.Content(), std::string("TransmissionRetryTimeout=30\n"));
     }

@@ -143,7 +143,7 @@ TEST(PrintQueueWithoutServer, GivesUpOnASchedulerThatNeverAnswers) {
     EXPECT_FALSE(outcome.ok);
     ASSERT_TRUE(outcome.notice);
     EXPECT_EQ(outcome.notice->Text(), "Open printer fail");
-    EXPECT_EQ(outcome.notice->detail, "Connection timed out");
+    EXPECT_EQ(outcome.notice->detail, "the CUPS scheduler did not answer within 0.2 s");
 }
 
 }  // namespace

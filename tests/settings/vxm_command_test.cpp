@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace kelvad {
 namespace {
 
@@ -72,7 +74,10 @@ TEST(VxmNameCommands, Framing) {
     EXPECT_EQ(ToHex(*model), "1F 53 02 56 20 31 00 78 C3 A9 00");
 }
 
-TEST(VxmNameCommands, EmptyFieldsRefusedFirstFieldFirst) {
+TEST(VxmNameCommands, EmptyFieldsAndZeroBytesRefusedFirstFieldFirst) {
+    using namespace std::string_literals;
+    const char* zero = "PO_GSTR_TEXT_ZERO_BYTE_ERR";
+    const char* zeroText = "The text must not contain a zero byte";
     struct Case {
         Result<PrinterCommand> command;
         const char* id;
@@ -84,6 +89,12 @@ TEST(VxmNameCommands, EmptyFieldsRefusedFirstFieldFirst) {
         {BuildVxmDeviceNameCommand({"AB", ""}), "PO_GSTR_VXM_PIN_EMPTY_ERR", "Please input pin"},
         {BuildVxmModelNameCommand({"", ""}), "PO_GSTR_VXM_MODEL_NAME_EMPTY_ERR", "Please input model name"},
         {BuildVxmModelNameCommand({"M", ""}), "PO_GSTR_VXM_SERIAL_EMPTY_ERR", "Please input serial"},
+        // The printer ends a text at its zero byte: what follows would run as commands (a reset and a cut here).
+        {BuildVxmDeviceNameCommand({"D", "12\0\x1B\x40\x1D\x56\x00"s}), zero, zeroText},
+        {BuildVxmDeviceNameCommand({"\0"s, ""}), zero, zeroText},
+        {BuildVxmDeviceNameCommand({"", "\0"s}), "PO_GSTR_VXM_DEV_NAME_EMPTY_ERR", "Please input device name"},
+        {BuildVxmModelNameCommand({"M\0"s, "S"}), zero, zeroText},
+        {BuildVxmModelNameCommand({"M", "S\0"s}), zero, zeroText},
     };
     for (const auto& c : cases) {
         ASSERT_FALSE(c.command.ok()) << c.id;

@@ -19,7 +19,7 @@ private slots:
     void ParameterSetSendsThePacket();
     void ParameterSetChecksFieldsInPageOrder();
     void NameSetsSendTheTextsAsUtf8();
-    void NameSetsRefuseEmptyFields();
+    void NameSetsRefuseEmptyFieldsAndZeroBytes();
 };
 
 namespace {
@@ -136,7 +136,7 @@ void VxmTabDlgTest::NameSetsSendTheTextsAsUtf8() {
     QCOMPARE(link.TakeBoxes(), QStringList{"SUCCESS: Set success"});
 }
 
-void VxmTabDlgTest::NameSetsRefuseEmptyFields() {
+void VxmTabDlgTest::NameSetsRefuseEmptyFieldsAndZeroBytes() {
     test::PageLink link;
     CVxmTabDlg page(link.Sender(), nullptr);
     page.show();
@@ -160,6 +160,11 @@ void VxmTabDlgTest::NameSetsRefuseEmptyFields() {
         QCOMPARE(link.Click(&page, c.buttonId), std::string());
         QCOMPARE(link.TakeBoxes(), QStringList{QString::fromUtf8(c.box)});
     }
+    // A pasted zero character would end the PIN early on the printer.
+    SetField(&page, 1063, QStringLiteral("AB"));
+    SetField(&page, 1064, QStringLiteral("12") + QChar(0) + QStringLiteral("\x1B@"));
+    QCOMPARE(link.Click(&page, 1066), std::string());
+    QCOMPARE(link.TakeBoxes(), QStringList{"ERROR: The text must not contain a zero byte"});
     QCOMPARE(link.Printer().ConnectionCount(), std::size_t{0});
 }
 
