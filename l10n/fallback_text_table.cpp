@@ -179,6 +179,7 @@ const FallbackText kAddedTexts[] = {
     {"PO_GSTR_DATA_BITS", "Data bits:"},
     {"PO_GSTR_STOP_BITS", "Stop bits:"},
     {"PO_GSTR_FLOW_CONTROL", "Flow control:"},
+    {"PO_GSTR_LOGO_PATH_TOO_LONG", "The logo's path is too long, at most 259 characters"},
 };
 
 const FallbackText kCallerFallbacks[] = {
