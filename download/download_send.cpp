@@ -24,8 +24,23 @@ PrinterCommand LogoListCommand(const std::vector<LogoImage>& logos) {
     return command;
 }
 
-Outcome SendLogoList(const LinkState& state, const std::vector<LogoImage>& logos) {
-    return SendToPrinter(state, LogoListCommand(logos), false);
+LogoDownload BuildLogoDownload(const std::vector<std::string>& paths) {
+    LogoDownload download;
+    download.command = LogoListHead(paths.size());
+    for (const auto& path : paths) {
+        auto logo = LoadLogoImage(path);
+        if (!logo) {
+            download.failure = logo.notice();
+            break;
+        }
+        download.command.insert(download.command.end(), logo->block.begin(), logo->block.end());
+        ++download.converted;
+    }
+    return download;
+}
+
+Outcome SendLogoList(const LinkState& state, const LogoDownload& download) {
+    return SendToPrinter(state, download.command, false);
 }
 
 }  // namespace kelvad

@@ -3,6 +3,8 @@
 // goes to the link in one call (one connection on TCP, one job on a print
 // queue), so no other data can land between its pieces.
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "common/notice.h"
@@ -18,10 +20,20 @@ namespace kelvad {
 // cannot be opened fails without a notice.
 Outcome SendFirmwareFile(const LinkState& state, const FirmwareFile& file);
 
-// 1C 71 n with n = the number of `logos`, then each image block in order.
-Outcome SendLogoList(const LinkState& state, const std::vector<LogoImage>& logos);
+// What a list download puts on the wire: 1C 71 n for the whole list, then the
+// image blocks in list order up to the first file that cannot be converted,
+// whose refusal ("Download logo fail" and the reason) is kept.
+struct LogoDownload {
+    PrinterCommand command;
+    std::size_t converted = 0;
+    std::optional<Notice> failure;
+};
+LogoDownload BuildLogoDownload(const std::vector<std::string>& paths);
 
-// The bytes SendLogoList sends.
+// Sends the download's bytes in one call, with no success box of the link's.
+Outcome SendLogoList(const LinkState& state, const LogoDownload& download);
+
+// 1C 71 n with n = the number of `logos`, then each image block in order.
 PrinterCommand LogoListCommand(const std::vector<LogoImage>& logos);
 
 }  // namespace kelvad
