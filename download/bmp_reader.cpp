@@ -29,9 +29,9 @@ constexpr std::size_t kLargestInfoHeader = 124;
 constexpr std::int64_t kMaxPixelsPerMetre = 1'000'000;
 // A compressed image may describe far more pixels than it has bytes (a run
 // or a skip covers many). Its claimed size is believed up to this many pixels
-// per byte of data, and always up to 4096 x 4096.
+// per byte of data, and always up to 1024 x 1024.
 constexpr std::uint64_t kRlePixelsPerByte = 256;
-constexpr std::uint64_t kRleFreePixels = 4096ull * 4096ull;
+constexpr std::uint64_t kRleFreePixels = 1024ull * 1024ull;
 
 using Failure = std::optional<std::string>;
 
