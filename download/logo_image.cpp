@@ -1,6 +1,7 @@
 #include "download/logo_image.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace kelvad {
 
@@ -73,27 +74,49 @@ public:
         logo_.block[1] = static_cast<std::uint8_t>(xUnits / 256);
         logo_.block[2] = static_cast<std::uint8_t>(yUnits % 256);
         logo_.block[3] = static_cast<std::uint8_t>(yUnits / 256);
+        gathered_.assign(static_cast<std::size_t>(info.width), 0);
         return std::nullopt;
     }
 
     void Row(std::int32_t y, std::span<const Rgb> pixels) override {
+        // Rows come in file order, so the eight rows of a byte arrive one
+        // after another: their dots gather in `band_` and reach the
+        // column-major block in one pass per band instead of one per row.
+        const std::size_t band = static_cast<std::size_t>(y) / 8;
+        if (band != band_) {
+            Flush();
+            band_ = band;
+        }
         const auto& t = DitherThresholds();
         const unsigned row = static_cast<unsigned>(y) % 16;
         const std::uint8_t mask = static_cast<std::uint8_t>(0x80u >> (static_cast<unsigned>(y) % 8));
-        std::uint8_t* byte = logo_.block.data() + kLogoBlockHeaderSize + static_cast<std::size_t>(y) / 8;
         const GreyWeights& weights = Weights();
         const std::size_t width = pixels.size();
+        std::uint8_t* gathered = gathered_.data();
         for (std::size_t x = 0; x < width; ++x) {
             // The monochrome form: black or white by colour, so white never speckles.
             const std::uint8_t grey = info_.blackAndWhite ? pixels[x].r : weights.Of(pixels[x]);
-            if (t[(x % 16) * 16 + row] >= grey) byte[x * columnBytes_] |= mask;
+            if (t[(x % 16) * 16 + row] >= grey) gathered[x] |= mask;
         }
+        pending_ = true;
+    }
+
+    // Writes the band gathered last into the block.
+    void Flush() {
+        if (!pending_) return;
+        std::uint8_t* byte = logo_.block.data() + kLogoBlockHeaderSize + band_;
+        for (std::size_t x = 0; x < gathered_.size(); ++x, byte += columnBytes_) *byte |= gathered_[x];
+        std::fill(gathered_.begin(), gathered_.end(), 0);
+        pending_ = false;
     }
 
 private:
     LogoImage& logo_;
     BmpInfo info_;
     std::size_t columnBytes_ = 0;
+    std::vector<std::uint8_t> gathered_;  // one byte per column of the current band
+    std::size_t band_ = 0;
+    bool pending_ = false;
 };
 
 }  // namespace
@@ -111,6 +134,7 @@ Result<LogoImage> ConvertLogo(ByteSource& source) {
     LogoImage logo;
     LogoBuilder builder(logo);
     if (auto refusal = ReadBmp(source, builder, kLogoFailId)) return *refusal;
+    builder.Flush();
     return logo;
 }
 
