@@ -321,7 +321,7 @@ void CMainDlg::OnSetPrinterClicked() {
 
 void CMainDlg::OnDownloadClicked() {
     if (!CheckLinkReady()) return;
-    CDownloadDlg dialog(sender_, ActiveOwner(this));
+    CDownloadDlg dialog(sender_, {state_, this}, ActiveOwner(this));
     dialog.exec();
 }
 

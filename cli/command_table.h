@@ -61,5 +61,6 @@ std::vector<CliCommand> WifiCommands();       // wifi
 std::vector<CliCommand> SerialCommands();     // serial
 std::vector<CliCommand> EmulationCommands();  // emulation ROW
 std::vector<CliCommand> SequenceCommands();   // sequence
+std::vector<CliCommand> DownloadCommands();   // firmware, logos, logos --preview
 
 }  // namespace kelvad::cli

@@ -1,13 +1,49 @@
 #include "download/download_dlg.h"
 
-#include <QWidget>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "download/logo_tab_dlg.h"
+#include "download/program_tab_dlg.h"
+#include "widgets/controls_ui.h"
 
 namespace kelvad {
 
-// The two pages are empty until the firmware and logo pages land.
-CDownloadDlg::CDownloadDlg(PrinterSender&, QWidget* owner) : TabFrame("PO_DOWNLOAD_DLG_CAPTION", owner) {
-    AddPage("PO_DOWNLOAD_DLG_PROGRAM", new QWidget(this));
-    AddPage("PO_DOWNLOAD_DLG_LOGO", new QWidget(this));
+namespace {
+
+// The form's size in dialog units (a quarter of the average character width,
+// an eighth of the character height), as pixels of the dialog's font.
+QSize FormSize(const QWidget* dialog, int widthUnits, int heightUnits) {
+    const QFontMetrics metrics(dialog->font());
+    const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const double averageWidth = metrics.horizontalAdvance(alphabet) / 52.0;
+    return {static_cast<int>(widthUnits * averageWidth / 4 + 0.5), heightUnits * metrics.height() / 8};
+}
+
+}  // namespace
+
+CDownloadDlg::CDownloadDlg(PrinterSender& sender, DownloadLink link, QWidget* owner)
+    : TabFrame("PO_DOWNLOAD_DLG_CAPTION", owner) {
+    SetControlId(Tabs(), kTabs, QStringLiteral("tabs"), windowTitle());
+    AddPage("PO_DOWNLOAD_DLG_PROGRAM", new CProgramTabDlg(sender, link, this));
+    AddPage("PO_DOWNLOAD_DLG_LOGO", new CLogoTabDlg(sender, link, this));
+    resize(FormSize(this, 453, 168).expandedTo(sizeHint()));
+}
+
+void CDownloadDlg::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // A focused button takes Enter as its click; anywhere else Enter is OK.
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled()) {
+            button->click();
+        } else {
+            accept();
+        }
+        return;
+    }
+    TabFrame::keyPressEvent(event);
 }
 
 }  // namespace kelvad

@@ -182,6 +182,7 @@ const FallbackText kAddedTexts[] = {
     {"PO_GSTR_CANCELLING", "Cancelling..."},
     {"PO_GSTR_BYTES_OF_TOTAL", "%1 of %2 bytes"},
     {"PO_GSTR_TEXT_ZERO_BYTE_ERR", "The text must not contain a zero byte"},
+    {"PO_GSTR_LOGO_PATH_TOO_LONG", "The logo's path is too long, at most 259 characters"},
 };
 
 const FallbackText kCallerFallbacks[] = {

@@ -1,0 +1,128 @@
+// firmware and logos: the two downloads, with the windows' checks and messages.
+
+#include <fstream>
+#include <ostream>
+
+#include "cli/cli_runner.h"
+#include "cli/command_table.h"
+#include "download/download_send.h"
+#include "download/firmware_file.h"
+#include "download/logo_path_list.h"
+#include "download/logo_preview.h"
+
+namespace kelvad::cli {
+
+namespace {
+
+// A failure the windows keep silent (a file that cannot be opened) still
+// needs its reason on the command line.
+Notice Spoken(const Notice& notice) {
+    return notice.messageId.empty() && notice.literalText.empty() ? Notice::Literal(notice.detail) : notice;
+}
+
+Result<PrinterCommand> BuildFirmware(const CliArgs& args) {
+    const FirmwareCheck check = CheckFirmwareFile(args.Positionals().front());
+    if (check.notice) return *check.notice;
+    if (!check.file) return Notice::Literal(check.reason);
+    auto command = BuildFirmwareCommand(*check.file);
+    if (!command) return Spoken(command.notice());
+    return command;
+}
+
+// The files as the logo list takes them: each path once, at most 64.
+Result<std::vector<std::string>> LogoPaths(const std::vector<std::string>& files) {
+    LogoPathList list;
+    for (const auto& file : files) {
+        if (auto refusal = LogoPathList::NoticeFor(list.Add(file), file)) return *refusal;
+    }
+    return list.Paths();
+}
+
+Result<PrinterCommand> BuildLogos(const CliArgs& args) {
+    auto paths = LogoPaths(args.Positionals());
+    if (!paths) return paths.notice();
+    // Unlike the window, nothing is sent when any file fails: a script gets
+    // all of its list or none of it.
+    LogoDownload download = BuildLogoDownload(*paths);
+    if (download.failure) return *download.failure;
+    return std::move(download.command);
+}
+
+// OUT.png for one file; OUT-1.png, OUT-2.png... for several.
+std::string PreviewPath(const std::string& out, std::size_t index, std::size_t count) {
+    if (count == 1) return out;
+    const auto slash = out.find_last_of('/');
+    auto dot = out.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = out.size();
+    return out.substr(0, dot) + "-" + std::to_string(index + 1) + out.substr(dot);
+}
+
+int RunPreview(const CliArgs& args, CliOutput& output) {
+    const std::string& out = args.Positionals().front();
+    const std::vector<std::string> files(args.Positionals().begin() + 1, args.Positionals().end());
+    int status = kExitSuccess;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        auto logo = LoadLogoImage(files[i]);
+        if (!logo) {
+            output.err << kProgramName << ": " << logo.notice().Text() << ": " << logo.notice().detail << '\n';
+            status = kExitFailure;
+            continue;
+        }
+        const std::string path = PreviewPath(out, i, files.size());
+        const PrinterCommand png = LogoPreviewPng(*logo);
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        file.close();
+        if (!file) {
+            output.err << kProgramName << ": " << path << ": cannot be written\n";
+            status = kExitFailure;
+            continue;
+        }
+        output.out << path << ": " << logo->widthDots << " x " << logo->heightDots << " dots\n";
+    }
+    return status;
+}
+
+}  // namespace
+
+std::vector<CliCommand> DownloadCommands() {
+    CliCommand firmware;
+    firmware.name = "firmware";
+    firmware.summary = "update the printer's firmware from a .bin file (1F 75)";
+    firmware.arguments = "FILE";
+    firmware.details =
+        "The file must be at least 259 bytes long and hold its own length at offset 4 (least significant\n"
+        "byte first), else it is refused with \"Invalid Firmware\". It goes out as one command: 1F 75, the\n"
+        "length most significant byte first, then the file.";
+    firmware.minPositionals = 1;
+    firmware.maxPositionals = 1;
+    firmware.build = BuildFirmware;
+
+    CliCommand logos;
+    logos.name = "logos";
+    logos.summary = "store up to 64 .bmp files as the printer's logos, in order (1C 71)";
+    logos.arguments = "FILE...";
+    logos.details =
+        "Each bitmap is dithered to the printer's dots and sent as one download: 1C 71 n, then each\n"
+        "image's size header and dots. A path given twice is sent once. If any file cannot be read as a\n"
+        "bitmap, nothing is sent.\n"
+        "To see the dots first: logos --preview OUT.png FILE...";
+    logos.minPositionals = 1;
+    logos.maxPositionals = kAnyCount;
+    logos.build = BuildLogos;
+
+    CliCommand preview;
+    preview.name = "logos --preview";
+    preview.summary = "write each logo as the printer will print it to a PNG, and send nothing";
+    preview.arguments = "OUT.png FILE...";
+    preview.details =
+        "One black pixel per printed dot, over the whole image raised to multiples of 8 dots. With several\n"
+        "files, OUT-1.png, OUT-2.png... in the order given.";
+    preview.minPositionals = 2;
+    preview.maxPositionals = kAnyCount;
+    preview.run = RunPreview;
+
+    return {firmware, logos, preview};
+}
+
+}  // namespace kelvad::cli

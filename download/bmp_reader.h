@@ -1,0 +1,49 @@
+#pragma once
+// The program's own .bmp reader: BITMAPCOREHEADER (OS/2 1.x), the OS/2 2.x
+// header and BITMAPINFOHEADER through V5; 1, 2, 4, 8, 16, 24 and 32 bits per
+// pixel; colour tables; RLE4 and RLE8; bit-field masks; rows stored
+// bottom-up or top-down.
+//
+// Rows are handed out one at a time, in the order the file stores them, so
+// memory stays at a few rows whatever the image size. Nothing is allocated
+// from a header's claims before they are checked against the file's size.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "common/notice.h"
+#include "download/byte_source.h"
+
+namespace kelvad {
+
+struct Rgb {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+struct BmpInfo {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::uint16_t bitsPerPixel = 0;
+    // A 1-bit image whose colour table holds only pure black and pure white:
+    // the monochrome form, whose pixels are black or white by colour.
+    bool blackAndWhite = false;
+};
+
+class BmpRowSink {
+public:
+    virtual ~BmpRowSink() = default;
+    // Once, after the header has been checked. A notice refuses the image.
+    virtual std::optional<Notice> Begin(const BmpInfo& info) = 0;
+    // Every row exactly once; `y` counts from the top.
+    virtual void Row(std::int32_t y, std::span<const Rgb> pixels) = 0;
+};
+
+// Reads the whole image into `sink`. A refusal names the reason in the
+// notice's detail under `failureId`; rows handed out before it are void.
+std::optional<Notice> ReadBmp(ByteSource& source, BmpRowSink& sink, const char* failureId);
+
+}  // namespace kelvad

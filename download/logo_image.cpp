@@ -1,0 +1,157 @@
+#include "download/logo_image.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace kelvad {
+
+namespace {
+
+constexpr const char* kLogoFailId = "PO_GSTR_DOWNLOAD_LOGO_ERR";
+
+std::array<std::uint8_t, 256> BuildThresholds() {
+    // The Bayer rule: [0], then each 2n matrix from four copies of the n one.
+    std::array<int, 256> m{};
+    for (int n = 1; n < 16; n *= 2) {
+        std::array<int, 256> next{};
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j) {
+                const int v = 4 * m[i * 16 + j];
+                next[i * 16 + j] = v;
+                next[i * 16 + j + n] = v + 2;
+                next[(i + n) * 16 + j] = v + 3;
+                next[(i + n) * 16 + j + n] = v + 1;
+            }
+        }
+        m = next;
+    }
+    std::array<std::uint8_t, 256> table{};
+    for (int k = 0; k < 256; ++k) table[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(m[k]);
+    // The printer's table holds 254 where the rule gives 255, so white never prints.
+    table[15 * 16 + 0] = 254;
+    return table;
+}
+
+// The three products, each exactly as the formula computes it, so the sum
+// below equals the formula's to the last bit.
+struct GreyWeights {
+    std::array<double, 256> red{}, green{}, blue{};
+    GreyWeights() {
+        for (int v = 0; v < 256; ++v) {
+            red[static_cast<std::size_t>(v)] = v * 0.30;
+            green[static_cast<std::size_t>(v)] = v * 0.59;
+            blue[static_cast<std::size_t>(v)] = v * 0.11;
+        }
+    }
+    std::uint8_t Of(Rgb c) const { return static_cast<std::uint8_t>((red[c.r] + green[c.g]) + blue[c.b]); }
+};
+
+const GreyWeights& Weights() {
+    static const GreyWeights weights;
+    return weights;
+}
+
+// Dithers each row as it arrives and sets its dots in the block.
+class LogoBuilder : public BmpRowSink {
+public:
+    explicit LogoBuilder(LogoImage& logo) : logo_(logo) {}
+
+    std::optional<Notice> Begin(const BmpInfo& info) override {
+        info_ = info;
+        logo_.width = info.width;
+        logo_.height = info.height;
+        logo_.widthDots = (static_cast<std::uint32_t>(info.width) + 7) / 8 * 8;
+        logo_.heightDots = (static_cast<std::uint32_t>(info.height) + 7) / 8 * 8;
+        if (logo_.widthDots > kMaxLogoDots || logo_.heightDots > kMaxLogoDots) {
+            return Notice::Error(kLogoFailId, "larger than the printer's logo format allows (" +
+                                                  std::to_string(kMaxLogoDots) + " dots a side)");
+        }
+        const std::uint32_t xUnits = logo_.widthDots / 8;
+        const std::uint32_t yUnits = logo_.heightDots / 8;
+        columnBytes_ = yUnits;
+        logo_.block.assign(kLogoBlockHeaderSize + std::size_t{logo_.widthDots} * yUnits, 0);
+        logo_.block[0] = static_cast<std::uint8_t>(xUnits % 256);
+        logo_.block[1] = static_cast<std::uint8_t>(xUnits / 256);
+        logo_.block[2] = static_cast<std::uint8_t>(yUnits % 256);
+        logo_.block[3] = static_cast<std::uint8_t>(yUnits / 256);
+        gathered_.assign(static_cast<std::size_t>(info.width), 0);
+        return std::nullopt;
+    }
+
+    void Row(std::int32_t y, std::span<const Rgb> pixels) override {
+        // Rows come in file order, so the eight rows of a byte arrive one
+        // after another: their dots gather in `band_` and reach the
+        // column-major block in one pass per band instead of one per row.
+        const std::size_t band = static_cast<std::size_t>(y) / 8;
+        if (band != band_) {
+            Flush();
+            band_ = band;
+        }
+        const auto& t = DitherThresholds();
+        const unsigned row = static_cast<unsigned>(y) % 16;
+        const std::uint8_t mask = static_cast<std::uint8_t>(0x80u >> (static_cast<unsigned>(y) % 8));
+        const GreyWeights& weights = Weights();
+        const std::size_t width = pixels.size();
+        std::uint8_t* gathered = gathered_.data();
+        for (std::size_t x = 0; x < width; ++x) {
+            // The monochrome form: black or white by colour, so white never speckles.
+            const std::uint8_t grey = info_.blackAndWhite ? pixels[x].r : weights.Of(pixels[x]);
+            if (t[(x % 16) * 16 + row] >= grey) gathered[x] |= mask;
+        }
+        pending_ = true;
+    }
+
+    // Writes the band gathered last into the block.
+    void Flush() {
+        if (!pending_) return;
+        std::uint8_t* byte = logo_.block.data() + kLogoBlockHeaderSize + band_;
+        for (std::size_t x = 0; x < gathered_.size(); ++x, byte += columnBytes_) *byte |= gathered_[x];
+        std::fill(gathered_.begin(), gathered_.end(), 0);
+        pending_ = false;
+    }
+
+private:
+    LogoImage& logo_;
+    BmpInfo info_;
+    std::size_t columnBytes_ = 0;
+    std::vector<std::uint8_t> gathered_;  // one byte per column of the current band
+    std::size_t band_ = 0;
+    bool pending_ = false;
+};
+
+}  // namespace
+
+const std::array<std::uint8_t, 256>& DitherThresholds() {
+    static const std::array<std::uint8_t, 256> table = BuildThresholds();
+    return table;
+}
+
+std::uint8_t GreyLevel(Rgb colour) {
+    return static_cast<std::uint8_t>((colour.r * 0.30 + colour.g * 0.59) + colour.b * 0.11);
+}
+
+Result<LogoImage> ConvertLogo(ByteSource& source) {
+    LogoImage logo;
+    LogoBuilder builder(logo);
+    if (auto refusal = ReadBmp(source, builder, kLogoFailId)) return *refusal;
+    builder.Flush();
+    return logo;
+}
+
+Result<LogoImage> LoadLogoImage(const std::string& path) {
+    auto source = FileByteSource::Open(path, kLogoFailId);
+    if (!source) return source.notice();
+    auto logo = ConvertLogo(source.value());
+    if (!logo) {
+        Notice notice = logo.notice();
+        notice.detail = path + ": " + notice.detail;
+        return notice;
+    }
+    return logo;
+}
+
+PrinterCommand LogoListHead(std::size_t count) {
+    return {kFs, kDefineNvBitImage, static_cast<std::uint8_t>(count)};
+}
+
+}  // namespace kelvad

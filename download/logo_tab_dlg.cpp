@@ -1,0 +1,155 @@
+#include "download/logo_tab_dlg.h"
+
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QTreeWidget>
+
+#include "download/download_send.h"
+#include "download/logo_preview_ui.h"
+#include "l10n/text_ui.h"
+#include "link/printer_link.h"
+#include "widgets/blocking_call_ui.h"
+#include "widgets/message_box_ui.h"
+#include "widgets/page_controls_ui.h"
+
+namespace kelvad {
+
+CLogoTabDlg::CLogoTabDlg(PrinterSender& sender, DownloadLink link, QWidget* parent)
+    : TabPage(sender, parent), link_(link) {
+    list_ = new QTreeWidget(this);
+    SetControlId(list_, kLogoList, QStringLiteral("logoList"), QStringLiteral("Logo List"));
+    list_->setColumnCount(1);
+    list_->setHeaderLabels({QStringLiteral("Logo List")});
+    list_->setRootIsDecorated(false);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setMouseTracking(true);  // the row under the pointer is selected (track select)
+    list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+
+    auto* addButton = NewPageButton(this, kAddButton, QStringLiteral("addLogo"), UiText("PO_GSTR_ADD"));
+    deleteButton_ = NewPageButton(this, kDeleteButton, QStringLiteral("deleteLogo"), UiText("PO_GSTR_DELETE"));
+    downloadButton_ = NewPageButton(this, kDownloadButton, QStringLiteral("downloadLogos"), UiText("PO_GSTR_DOWNLOAD"));
+
+    preview_ = new QLabel(this);
+    SetControlId(preview_, kPreview, QStringLiteral("logoPreview"), QStringLiteral("Logo preview"));
+    preview_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* previewArea = new QScrollArea(this);
+    previewArea->setWidget(preview_);
+    previewArea->setWidgetResizable(true);
+    previewArea->setMinimumHeight(96);
+    previewSize_ = new QLabel(this);
+    SetControlId(previewSize_, kPreviewSize, QStringLiteral("logoPreviewSize"), QStringLiteral("Logo size"));
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(list_, 0, 0, 4, 1);
+    layout->addWidget(addButton, 1, 1);
+    layout->addWidget(deleteButton_, 2, 1);
+    layout->addWidget(downloadButton_, 3, 1);
+    layout->addWidget(previewArea, 4, 0);
+    layout->addWidget(previewSize_, 4, 1, Qt::AlignTop);
+    layout->setRowStretch(0, 1);
+    layout->setRowStretch(4, 1);
+
+    chooseFiles_ = [this] {
+        return QFileDialog::getOpenFileNames(this, QString(), QString(), QStringLiteral("image files (*.bmp)"));
+    };
+    connect(addButton, &QPushButton::clicked, this, &CLogoTabDlg::OnAdd);
+    connect(deleteButton_, &QPushButton::clicked, this, &CLogoTabDlg::OnDelete);
+    connect(downloadButton_, &QPushButton::clicked, this, &CLogoTabDlg::OnDownload);
+    connect(list_, &QTreeWidget::itemSelectionChanged, this, &CLogoTabDlg::ShowPreview);
+    connect(list_, &QTreeWidget::itemEntered, this, [this](QTreeWidgetItem* item) { list_->setCurrentItem(item); });
+    UpdateButtons();
+}
+
+bool CLogoTabDlg::AddLogoPath(const QString& path) {
+    const std::string text = path.toStdString();
+    const auto result = paths_.Add(text);
+    if (auto notice = LogoPathList::NoticeFor(result, text)) {
+        ShowPageError(*notice);
+        return false;
+    }
+    if (result == LogoPathList::AddResult::Added) list_->addTopLevelItem(new QTreeWidgetItem(QStringList{path}));
+    UpdateButtons();
+    return true;
+}
+
+bool CLogoTabDlg::RemoveLogoPath(int index) {
+    if (index < 0 || !paths_.Remove(static_cast<std::size_t>(index))) return false;
+    delete list_->takeTopLevelItem(index);
+    UpdateButtons();
+    return true;
+}
+
+void CLogoTabDlg::OnAdd() {
+    // Each file of a multiple choice is added on its own: a full list refuses
+    // every further file with its own box.
+    for (const QString& path : chooseFiles_()) AddLogoPath(path);
+}
+
+void CLogoTabDlg::OnDelete() {
+    const auto selected = list_->selectedItems();
+    if (selected.isEmpty()) {
+        ShowPageError("PO_GSTR_SELECT_LOGO_ERR");
+        return;
+    }
+    RemoveLogoPath(list_->indexOfTopLevelItem(selected.front()));
+}
+
+void CLogoTabDlg::OnDownload() {
+    if (paths_.Empty()) {
+        ShowPageError("PO_GSTR_SELECT_LOGO_ERR");
+        return;
+    }
+    DownloadLogos();
+}
+
+void CLogoTabDlg::DownloadLogos() {
+    const LinkState state = link_.state;
+    const std::vector<std::string> paths = paths_.Paths();
+    struct Download {
+        LogoDownload download;
+        Outcome sent;
+    };
+    Download result = RunOffUiThread<Download>(this, UiText("PO_GSTR_SENDING"), [&] {
+        LogoDownload download = BuildLogoDownload(paths);
+        Outcome sent = SendLogoList(state, download);
+        return Download{std::move(download), std::move(sent)};
+    });
+    if (!result.sent.ok) {
+        // The link's own message ends the download: no "Download logo fail"
+        // or "Set success" after a send that failed.
+        if (result.sent.notice) MessageBox::Show(link_.mainWindow, *result.sent.notice);
+        return;
+    }
+    if (result.download.failure) {
+        ShowPageError(*result.download.failure);
+        return;
+    }
+    MessageBox::Show(this, Notice::SetSuccess());
+}
+
+void CLogoTabDlg::ShowPreview() {
+    const auto selected = list_->selectedItems();
+    preview_->clear();
+    previewSize_->clear();
+    if (selected.isEmpty()) return;
+    const std::string path = selected.front()->text(0).toStdString();
+    auto logo = RunOffUiThread<Result<LogoImage>>(this, selected.front()->text(0), [&] { return LoadLogoImage(path); });
+    if (!logo) {
+        preview_->setText(QString::fromStdString(logo.notice().Text() + ": " + logo.notice().detail));
+        return;
+    }
+    preview_->setPixmap(QPixmap::fromImage(LogoPreviewImage(*logo)));
+    previewSize_->setText(QStringLiteral("%1 × %2 dots").arg(logo->widthDots).arg(logo->heightDots));
+}
+
+void CLogoTabDlg::UpdateButtons() {
+    deleteButton_->setEnabled(!paths_.Empty());
+    downloadButton_->setEnabled(!paths_.Empty());
+}
+
+}  // namespace kelvad

@@ -1,0 +1,73 @@
+#pragma once
+// Small .bmp files built in memory for the logo tests.
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "common/bytes.h"
+#include "download/bmp_reader.h"
+
+namespace kelvad::test {
+
+inline void PutLe(PrinterCommand& out, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+// BITMAPFILEHEADER + BITMAPINFOHEADER, bottom-up rows; `table` for 1 bit per pixel.
+inline PrinterCommand BmpFile(int width, int height, int bpp, const std::vector<Rgb>& table,
+                              const std::function<void(PrinterCommand& row, int y)>& row) {
+    const std::uint32_t stride = static_cast<std::uint32_t>((width * bpp + 31) / 32 * 4);
+    const std::uint32_t offset = 54 + static_cast<std::uint32_t>(table.size()) * 4;
+    PrinterCommand file = {'B', 'M'};
+    PutLe(file, offset + stride * static_cast<std::uint32_t>(height), 4);
+    PutLe(file, 0, 4);
+    PutLe(file, offset, 4);
+    PutLe(file, 40, 4);
+    PutLe(file, static_cast<std::uint32_t>(width), 4);
+    PutLe(file, static_cast<std::uint32_t>(height), 4);
+    PutLe(file, 1, 2);
+    PutLe(file, static_cast<std::uint32_t>(bpp), 2);
+    for (int i = 0; i < 6; ++i) PutLe(file, i == 4 ? static_cast<std::uint32_t>(table.size()) : 0, 4);
+    for (Rgb c : table) file.insert(file.end(), {c.b, c.g, c.r, 0});
+    for (int y = height - 1; y >= 0; --y) {
+        PrinterCommand stored;
+        row(stored, y);
+        stored.resize(stride, 0);
+        file.insert(file.end(), stored.begin(), stored.end());
+    }
+    return file;
+}
+
+inline PrinterCommand Bmp24(int width, int height, const std::function<Rgb(int x, int y)>& pixel) {
+    return BmpFile(width, height, 24, {}, [&](PrinterCommand& row, int y) {
+        for (int x = 0; x < width; ++x) {
+            const Rgb c = pixel(x, y);
+            row.insert(row.end(), {c.b, c.g, c.r});
+        }
+    });
+}
+
+inline PrinterCommand Bmp24(int width, int height, Rgb colour) {
+    return Bmp24(width, height, [colour](int, int) { return colour; });
+}
+
+// 1 bit per pixel with the two table colours; `index(x, y)` picks one.
+inline PrinterCommand Bmp1(int width, int height, Rgb colour0, Rgb colour1,
+                           const std::function<int(int x, int y)>& index) {
+    return BmpFile(width, height, 1, {colour0, colour1}, [&](PrinterCommand& row, int y) {
+        row.assign(static_cast<std::size_t>((width + 7) / 8), 0);
+        for (int x = 0; x < width; ++x) {
+            if (index(x, y)) row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+        }
+    });
+}
+
+inline bool WriteFile(const std::string& path, const PrinterCommand& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+}  // namespace kelvad::test

@@ -1,0 +1,164 @@
+#include "download/firmware_file.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "common/file_descriptor.h"
+#include "download/download_send.h"
+#include "tests/download/bmp_fixture.h"
+#include "tests/support/loopback_printer.h"
+
+namespace kelvad {
+namespace {
+
+class FirmwareFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ =
+            std::filesystem::temp_directory_path() / ("kelvad-firmware-" + std::to_string(getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    // A file of `size` bytes whose length field holds `field`.
+    std::string Firmware(std::size_t size, std::uint32_t field, const char* name = "fw.bin") {
+        PrinterCommand bytes(size);
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 1);
+        for (std::size_t i = 0; i < 4 && 4 + i < size; ++i) bytes[4 + i] = static_cast<std::uint8_t>(field >> (8 * i));
+        const std::string path = (dir_ / name).string();
+        EXPECT_TRUE(test::WriteFile(path, bytes));
+        return path;
+    }
+
+    static LinkState EthernetTo(std::uint16_t port) {
+        LinkState state;
+        state.link = {LinkKind::Ethernet, kEthernetPortText};
+        state.printerIpAddress = "127.0.0.1";
+        state.tcp.port = port;
+        state.tcp.receiveTimeoutMs = 200;
+        return state;
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(FirmwareFileTest, PassesOnlyWithAtLeast259BytesAndTheRightLengthField) {
+    struct Case {
+        const char* name;
+        std::size_t size;
+        std::uint32_t field;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"258 bytes", 258, 258, false},
+        {"259 bytes", 259, 259, true},
+        {"length field one too many", 300, 301, false},
+        {"length field one too few", 300, 299, false},
+    };
+    for (const auto& c : cases) {
+        const FirmwareCheck check = CheckFirmwareFile(Firmware(c.size, c.field));
+        EXPECT_EQ(check.file.has_value(), c.passes) << c.name;
+        if (!c.passes) {
+            ASSERT_TRUE(check.notice) << c.name;
+            EXPECT_EQ(check.notice->messageId, "PO_GSTR_INVALID_FIRMWARE") << c.name;
+        }
+    }
+}
+
+TEST_F(FirmwareFileTest, AFileThatCannotBeOpenedFailsSilentlyWithAReason) {
+    const FirmwareCheck check = CheckFirmwareFile((dir_ / "missing.bin").string());
+    EXPECT_FALSE(check.file);
+    EXPECT_FALSE(check.notice);
+    EXPECT_NE(check.reason.find("No such file"), std::string::npos) << check.reason;
+}
+
+TEST_F(FirmwareFileTest, TheCommandIs1F75TheLengthMostSignificantFirstThenTheFile) {
+    const std::string path = Firmware(259, 259);
+    const FirmwareCheck check = CheckFirmwareFile(path);
+    ASSERT_TRUE(check.file);
+    auto command = BuildFirmwareCommand(*check.file);
+    ASSERT_TRUE(command);
+    ASSERT_EQ(command->size(), 265u);
+    EXPECT_EQ(ToHex(ByteView(*command).first(12)), "1F 75 00 00 01 03 01 08 0F 16 03 01");
+    EXPECT_EQ(ToHex(FirmwareCommandHead(0x01020304)), "1F 75 01 02 03 04");
+}
+
+TEST_F(FirmwareFileTest, AFileChangedAfterTheCheckIsRefusedAndNothingIsSent) {
+    test::LoopbackPrinter printer;
+    for (std::size_t newSize : {300u, 400u}) {  // shrinks, grows
+        const std::string path = Firmware(350, 350);
+        const FirmwareCheck check = CheckFirmwareFile(path);
+        ASSERT_TRUE(check.file);
+        std::filesystem::resize_file(path, newSize);
+        const Outcome outcome = SendFirmwareFile(EthernetTo(printer.Port()), *check.file);
+        EXPECT_FALSE(outcome.ok) << newSize;
+        ASSERT_TRUE(outcome.notice) << newSize;
+        EXPECT_EQ(outcome.notice->messageId, "PO_GSTR_INVALID_FIRMWARE");
+    }
+    // Deleted after the check: no message, nothing sent.
+    const std::string path = Firmware(300, 300);
+    const FirmwareCheck check = CheckFirmwareFile(path);
+    std::filesystem::remove(path);
+    const Outcome outcome = SendFirmwareFile(EthernetTo(printer.Port()), *check.file);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_FALSE(outcome.notice);
+    EXPECT_EQ(printer.ConnectionCount(), 0u);
+}
+
+TEST_F(FirmwareFileTest, ALargeFileGoesOutAsOneCommandOverOneConnection) {
+    test::LoopbackPrinter printer;
+    const std::uint32_t size = 3 * 1024 * 1024 + 5;
+    const std::string path = Firmware(size, size);
+    const FirmwareCheck check = CheckFirmwareFile(path);
+    ASSERT_TRUE(check.file);
+    const Outcome outcome = SendFirmwareFile(EthernetTo(printer.Port()), *check.file);
+    EXPECT_TRUE(outcome.ok);
+    const auto connections = printer.WaitForConnections(1);
+    ASSERT_EQ(connections.size(), 1u);
+    const auto expected = BuildFirmwareCommand(*check.file);
+    EXPECT_EQ(connections[0].size(), size + 6u);
+    EXPECT_TRUE(connections[0] == *expected);
+}
+
+TEST_F(FirmwareFileTest, APrinterThatResetsHalfwayGivesTheLinksFailure) {
+    // Takes about a megabyte, then resets the connection.
+    UniqueFd listener(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener.get(), 1), 0);
+    ASSERT_EQ(::getsockname(listener.get(), reinterpret_cast<sockaddr*>(&address), &length), 0);
+    std::thread printer([&] {
+        UniqueFd peer(::accept(listener.get(), nullptr, nullptr));
+        if (!peer.valid()) return;
+        std::vector<char> buffer(64 * 1024);
+        std::size_t taken = 0;
+        while (taken < 1024 * 1024) {
+            const ssize_t n = ::recv(peer.get(), buffer.data(), buffer.size(), 0);
+            if (n <= 0) break;
+            taken += static_cast<std::size_t>(n);
+        }
+        const linger reset{1, 0};
+        ::setsockopt(peer.get(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    });
+    const std::uint32_t size = 16 * 1024 * 1024;
+    const FirmwareCheck check = CheckFirmwareFile(Firmware(size, size));
+    ASSERT_TRUE(check.file);
+    const Outcome outcome = SendFirmwareFile(EthernetTo(ntohs(address.sin_port)), *check.file);
+    printer.join();
+    EXPECT_FALSE(outcome.ok);
+    ASSERT_TRUE(outcome.notice);
+    EXPECT_EQ(outcome.notice->caption, Caption::Error);
+    EXPECT_FALSE(outcome.notice->detail.empty());
+}
+
+}  // namespace
+}  // namespace kelvad
