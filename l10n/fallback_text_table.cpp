@@ -179,6 +179,8 @@ const FallbackText kAddedTexts[] = {
     {"PO_GSTR_DATA_BITS", "Data bits:"},
     {"PO_GSTR_STOP_BITS", "Stop bits:"},
     {"PO_GSTR_FLOW_CONTROL", "Flow control:"},
+    {"PO_GSTR_SEARCH_REPLY_PORT_ERR", "Printers cannot be listed: the port for their replies could not be opened"},
+    {"PO_GSTR_SEARCH_SEND_ERR", "The search request could not be sent"},
 };
 
 const FallbackText kCallerFallbacks[] = {
