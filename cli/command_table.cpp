@@ -6,8 +6,9 @@ std::vector<CliCommand> CommandTable() {
     using Group = std::vector<CliCommand> (*)();
     // One line per group, in the order --help lists them.
     const Group groups[] = {
-        RawCommands,       PortsCommands, BaseCommands, BlackMarkCommands, VxmCommands,       HeatTimeCommands,
-        Barcode2dCommands, NetCommands,   WifiCommands, SerialCommands,    EmulationCommands, SequenceCommands,
+        RawCommands,       PortsCommands,     BaseCommands,     BlackMarkCommands, VxmCommands,
+        HeatTimeCommands,  Barcode2dCommands, NetCommands,      WifiCommands,      SerialCommands,
+        EmulationCommands, SequenceCommands,  DiscoverCommands,
     };
     std::vector<CliCommand> table;
     for (Group group : groups) {
