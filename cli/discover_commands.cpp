@@ -75,10 +75,10 @@ std::optional<SearchSetup> ReadSetup(const CliArgs& args, CliOutput& output, con
         return std::nullopt;
     }
     SearchSetup setup;
-    setup.settings = environment->settings;
+    setup.settings = *environment;
     setup.settings.diagnostics = output.verbose;
     setup.tcp.diagnostics = output.verbose;
-    if (environment->printerPort) setup.tcp.port = *environment->printerPort;
+    setup.tcp.port = environment->printerPort;
 
     const auto seconds = Seconds(args.Text("timeout", std::to_string(kDefaultWaitSeconds)));
     if (!seconds) {

@@ -26,9 +26,8 @@ Notice Refusal(const char* variable, const char* value, const char* form) {
 
 }  // namespace
 
-Result<DiscoveryEnvironment> ReadDiscoveryEnvironment(const std::function<const char*(const char*)>& lookup) {
-    DiscoveryEnvironment environment;
-    DiscoverySettings& settings = environment.settings;
+Result<DiscoverySettings> ReadDiscoveryEnvironment(const std::function<const char*(const char*)>& lookup) {
+    DiscoverySettings settings;
     auto value = [&](const char* name) -> const char* {
         const char* text = lookup(name);
         return text && *text ? text : nullptr;
@@ -66,9 +65,9 @@ Result<DiscoveryEnvironment> ReadDiscoveryEnvironment(const std::function<const 
     if (const char* text = value(kDiscoveryPrinterPortVariable)) {
         auto port = PortOf(text);
         if (!port || *port == 0) return Refusal(kDiscoveryPrinterPortVariable, text, "a port number");
-        environment.printerPort = *port;
+        settings.printerPort = *port;
     }
-    return environment;
+    return settings;
 }
 
 }  // namespace kelvad

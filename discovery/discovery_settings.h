@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "common/result.h"
@@ -19,6 +18,7 @@ struct DiscoverySettings {
     std::uint16_t sourcePort = kSearchSourcePort;  // 0: any free port
     std::string replyAddress = "0.0.0.0";          // where the listener binds; any local address by default
     std::uint16_t replyPort = kSearchReplyPort;    // 0: any free port (tests read the bound one)
+    std::uint16_t printerPort = 9100;              // a found printer's raw TCP port
     bool diagnostics = false;                      // the network code's lines on standard error (--verbose)
 };
 
@@ -33,12 +33,9 @@ inline constexpr const char* kDiscoverySourcePortVariable = "KELVAD_DISCOVERY_SO
 inline constexpr const char* kDiscoveryReplyVariable = "KELVAD_DISCOVERY_REPLY";
 inline constexpr const char* kDiscoveryPrinterPortVariable = "KELVAD_DISCOVERY_PRINTER_PORT";
 
-// What the variables say, read through `lookup` (std::getenv in the programs).
-// A value that cannot be read is refused with a literal message naming it.
-struct DiscoveryEnvironment {
-    DiscoverySettings settings;
-    std::optional<std::uint16_t> printerPort;
-};
-Result<DiscoveryEnvironment> ReadDiscoveryEnvironment(const std::function<const char*(const char*)>& lookup);
+// The defaults with what the variables say, read through `lookup`
+// (std::getenv in the programs). A value that cannot be read is refused with a
+// literal message naming the variable.
+Result<DiscoverySettings> ReadDiscoveryEnvironment(const std::function<const char*(const char*)>& lookup);
 
 }  // namespace kelvad

@@ -152,12 +152,12 @@ TEST(DiscoveryEnvironment, DefaultsAndOverrides) {
     };
     auto read = ReadDiscoveryEnvironment(lookup);
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->settings.destinationAddress, "255.255.255.255");
-    EXPECT_EQ(read->settings.destinationPort, 3000);
-    EXPECT_EQ(read->settings.sourcePort, 6000);
-    EXPECT_EQ(read->settings.replyAddress, "0.0.0.0");
-    EXPECT_EQ(read->settings.replyPort, 6001);
-    EXPECT_FALSE(read->printerPort);
+    EXPECT_EQ(read->destinationAddress, "255.255.255.255");
+    EXPECT_EQ(read->destinationPort, 3000);
+    EXPECT_EQ(read->sourcePort, 6000);
+    EXPECT_EQ(read->replyAddress, "0.0.0.0");
+    EXPECT_EQ(read->replyPort, 6001);
+    EXPECT_EQ(read->printerPort, 9100);
 
     variables = {{kDiscoveryDestinationVariable, "127.0.0.1:3100"},
                  {kDiscoverySourcePortVariable, "0"},
@@ -165,11 +165,11 @@ TEST(DiscoveryEnvironment, DefaultsAndOverrides) {
                  {kDiscoveryPrinterPortVariable, "9101"}};
     read = ReadDiscoveryEnvironment(lookup);
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->settings.destinationAddress, "127.0.0.1");
-    EXPECT_EQ(read->settings.destinationPort, 3100);
-    EXPECT_EQ(read->settings.sourcePort, 0);
-    EXPECT_EQ(read->settings.replyAddress, "127.0.0.1");
-    EXPECT_EQ(read->settings.replyPort, 6101);
+    EXPECT_EQ(read->destinationAddress, "127.0.0.1");
+    EXPECT_EQ(read->destinationPort, 3100);
+    EXPECT_EQ(read->sourcePort, 0);
+    EXPECT_EQ(read->replyAddress, "127.0.0.1");
+    EXPECT_EQ(read->replyPort, 6101);
     EXPECT_EQ(read->printerPort, 9101);
 
     const std::pair<const char*, const char*> refused[] = {{kDiscoveryDestinationVariable, "printer"},
