@@ -16,6 +16,7 @@
 #include <QSocketNotifier>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+#include <cstdlib>
 
 #include "devices/device_enumeration.h"
 #include "devices/list_order.h"
@@ -67,6 +68,15 @@ MainWindowSources MainWindowSources::System() {
     sources.printQueues = [] { return ListPrintQueues(); };
     sources.findUsbPrinter = [] { return FindUsbPrinter(); };
     sources.deviceEvents = []() -> std::unique_ptr<DeviceEvents> { return std::make_unique<SystemDeviceEvents>(); };
+    // The environment may point the search elsewhere; a value it cannot
+    // read leaves the printers' defaults.
+    if (auto settings = ReadDiscoveryEnvironment([](const char* name) { return std::getenv(name); })) {
+        sources.discovery = *settings;
+    }
+    sources.discoveryListener = [](const DiscoverySettings& settings) {
+        return std::make_unique<DiscoveryListener>(settings);
+    };
+    sources.localAddress = [] { return FindLocalAddress(); };
     return sources;
 }
 
@@ -83,6 +93,12 @@ CMainDlg::CMainDlg(MainWindowSources sources, QWidget* parent) : QDialog(parent)
     BuildControls();
     portRadio_->setChecked(true);
     queueList_->setEnabled(false);
+    // Once, for the life of the window; a failure to bind is kept by the
+    // listener and told on the Search Printer page.
+    if (sources_.discoveryListener) {
+        listener_ = sources_.discoveryListener(sources_.discovery);
+        if (listener_) listener_->Start();
+    }
     FillPortList();
     StartQueueListing();
     // Watching starts before the first search, so a printer plugged in
@@ -313,9 +329,20 @@ void CMainDlg::OnConfigPortClicked() {
     }
 }
 
+SearchContext CMainDlg::PrinterSearchContext() const {
+    SearchContext context;
+    context.listener = listener_.get();
+    context.findLocalAddress = sources_.localAddress;
+    context.settings = sources_.discovery;
+    context.tcp = state_.tcp;
+    context.settings.diagnostics = state_.tcp.diagnostics;  // --verbose
+    return context;
+}
+
 void CMainDlg::OnSetPrinterClicked() {
     if (!CheckLinkReady()) return;
-    CPrinterSetDlg dialog(sender_, ActiveOwner(this));
+    const SearchContext search = PrinterSearchContext();
+    CPrinterSetDlg dialog(sender_, ActiveOwner(this), &search);
     dialog.exec();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/link_selection.h"
+#include "discovery/search_context.h"
 #include "link/link_sender_ui.h"
 #include "link/printer_link.h"
 
@@ -41,6 +42,12 @@ struct MainWindowSources {
     std::function<std::optional<std::string>()> findUsbPrinter;
     // Device arrival and removal; null or an Fd() of -1 means no watching.
     std::function<std::unique_ptr<DeviceEvents>()> deviceEvents;
+    // Where the network printer search sends and listens; the listener is made
+    // from these once and started while the window initialises (null: none).
+    DiscoverySettings discovery;
+    std::function<std::unique_ptr<DiscoveryListener>(const DiscoverySettings&)> discoveryListener;
+    // The Search Printer page's local address (null: this machine's).
+    std::function<LocalAddress()> localAddress;
 
     static MainWindowSources System();
 };
@@ -72,6 +79,10 @@ public:
     ~CMainDlg() override;
 
     LinkState& State() { return state_; }
+    // The network printer search's listener; null when the sources give none.
+    DiscoveryListener* Listener() const { return listener_.get(); }
+    // What the Search Printer page is given.
+    SearchContext PrinterSearchContext() const;
     PrinterSender& Sender() { return sender_; }
     const std::string& UsbDevicePath() const { return usbDevicePath_; }
     // true until the print-queue listing has come back and filled its list.
@@ -127,6 +138,8 @@ private:
     bool queueListPending_ = false;
     std::unique_ptr<DeviceEvents> deviceEvents_;
     QSocketNotifier* deviceNotifier_ = nullptr;
+
+    std::unique_ptr<DiscoveryListener> listener_;
 
     LinkState state_;
     LinkSender sender_{state_, this};

@@ -269,7 +269,7 @@ int RunCli(const std::vector<std::string>& tokens, const std::vector<CliCommand>
     if (!args.UsageErrors().empty()) return UsageFailure(env, args.UsageErrors(), commandHint);
 
     if (command->run) {
-        CliOutput output{env.out, env.err};
+        CliOutput output{env.out, env.err, globals.dryRun, globals.verbose};
         return command->run(args, output);
     }
 

@@ -23,6 +23,9 @@ namespace kelvad::cli {
 struct CliOutput {
     std::ostream& out;
     std::ostream& err;
+    // The common options, for commands that run on their own and send.
+    bool dryRun = false;
+    bool verbose = false;
 };
 
 inline constexpr std::size_t kAnyCount = std::numeric_limits<std::size_t>::max();
@@ -62,5 +65,6 @@ std::vector<CliCommand> SerialCommands();     // serial
 std::vector<CliCommand> EmulationCommands();  // emulation ROW
 std::vector<CliCommand> SequenceCommands();   // sequence
 std::vector<CliCommand> DownloadCommands();   // firmware, logos, logos --preview
+std::vector<CliCommand> DiscoverCommands();   // discover, reboot, netparams
 
 }  // namespace kelvad::cli

@@ -39,6 +39,16 @@ PrinterCommand DuplexModeCommand(int index) {
     return {0x1F, 0x70, entry.manual, entry.speed100, entry.fullDuplex};
 }
 
+PrinterCommand NetworkParametersCommand(const NetworkParameters& parameters) {
+    PrinterCommand command;
+    for (const PrinterCommand& part :
+         {DuplexModeCommand(parameters.duplexIndex), MacAddressCommand(parameters.mac), IpAddressCommand(parameters.ip),
+          SubnetMaskCommand(parameters.subnetMask), GatewayCommand(parameters.gateway)}) {
+        command.insert(command.end(), part.begin(), part.end());
+    }
+    return command;
+}
+
 Result<std::uint8_t> ParseMacField(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);

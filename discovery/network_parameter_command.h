@@ -50,6 +50,17 @@ inline constexpr int kDuplexAutoDetectIndex = 4;
 // chosen) sends auto detection, 00 00 00.
 PrinterCommand DuplexModeCommand(int index);
 
+// Everything the network parameter dialog sets, in one write of 33 bytes:
+// duplex mode, MAC address, IP address, subnet mask, default gateway.
+struct NetworkParameters {
+    int duplexIndex = kDuplexAutoDetectIndex;
+    MacBytes mac{};
+    Ipv4Octets ip{};
+    Ipv4Octets subnetMask{};
+    Ipv4Octets gateway{};
+};
+PrinterCommand NetworkParametersCommand(const NetworkParameters& parameters);
+
 // One MAC byte as the operator typed it: a decimal number from 0 to 255 of at
 // most three digits, blanks around it allowed; an empty field reads as 0.
 // Anything else (letters, a sign, 300, four digits) is refused with

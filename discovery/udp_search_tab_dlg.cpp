@@ -1,17 +1,198 @@
 #include "discovery/udp_search_tab_dlg.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+#include <cstdio>
+
+#include "discovery/found_printer_send.h"
+#include "discovery/param_set_dlg.h"
+#include "discovery/udp_datagram.h"
+#include "l10n/text_ui.h"
+#include "widgets/blocking_call_ui.h"
+#include "widgets/controls_ui.h"
+#include "widgets/message_box_ui.h"
+#include "widgets/page_controls_ui.h"
 
 namespace kelvad {
+namespace {
 
-// Placeholder page until the network printer search lands.
-CUDPSearchTabDlg::CUDPSearchTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender, parent) {
-    auto* note = new QLabel(QStringLiteral("The search for network printers is not available in this version."), this);
-    note->setWordWrap(true);
+// A row under the resting pointer becomes the selected one.
+constexpr int kHoverSelectMs = 400;
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The boxes of this page belong to the main window: the top of the chain of
+// owners (the Set Printer dialog's owner).
+QWidget* MainWindowOf(QWidget* widget) {
+    while (widget->parentWidget()) widget = widget->parentWidget();
+    return widget;
+}
+
+}  // namespace
+
+CUDPSearchTabDlg::CUDPSearchTabDlg(PrinterSender& sender, QWidget* parent, const SearchContext* context)
+    : TabPage(sender, parent),
+      context_(context ? *context : SearchContext{}),
+      table_(std::make_unique<std::array<DiscoveredPrinter, kTableSize>>()) {
+    localAddress_ = context_.findLocalAddress ? context_.findLocalAddress() : FindLocalAddress();
+
+    list_ = new QTreeWidget(this);
+    SetControlId(list_, kPrinterList, QStringLiteral("printerList"), QStringLiteral("Printers"));
+    list_->setColumnCount(4);
+    list_->setHeaderLabels({QStringLiteral("MAC Address"), QStringLiteral("IP Address"), QStringLiteral("Subnet Mask"),
+                            QStringLiteral("GateWay")});
+    list_->setRootIsDecorated(false);
+    list_->setItemsExpandable(false);
+    list_->setUniformRowHeights(true);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setAllColumnsShowFocus(true);
+    list_->header()->setSectionsMovable(false);
+    list_->header()->setStretchLastSection(true);
+    list_->setColumnWidth(0, 120);
+    list_->setColumnWidth(1, 100);
+    list_->setColumnWidth(2, 100);
+    list_->setMouseTracking(true);
+    hoverTimer_ = new QTimer(this);
+    hoverTimer_->setSingleShot(true);
+    hoverTimer_->setInterval(kHoverSelectMs);
+    connect(list_, &QTreeWidget::itemEntered, hoverTimer_, qOverload<>(&QTimer::start));
+    connect(hoverTimer_, &QTimer::timeout, this, &CUDPSearchTabDlg::SelectRowUnderPointer);
+
+    auto* search = NewPageButton(this, kSearchButton, "searchButton", UiText("PO_GSTR_SEARCH"));
+    auto* set = NewPageButton(this, kSetButton, "setButton", UiText("PO_GSTR_SET"));
+    auto* status = NewPageButton(this, kStatusButton, "statusButton", UiText("PO_IDC_BUTTON_UDP_STATUS"));
+    status->setEnabled(false);  // no command behind it
+    auto* selfTest = NewPageButton(this, kSelfTestButton, "selfTestButton", UiText("PO_GSTR_SELF_TEST"));
+    auto* reboot = NewPageButton(this, kRebootButton, "rebootButton", UiText("PO_GSTR_REBOOT"));
+
+    localLabel_ = NewPageLabel(this, kLocalAddressLabel, "localAddressLabel",
+                               UiText("PO_IDC_STATIC_UDP_LOCAL_IP") + Text(localAddress_.shown));
+    auto* notice = NewPageLabel(this, kNoticeLabel, "noticeLabel", UiText("PO_IDC_STATIC_UDP_NOTICE"));
+    notice->setWordWrap(true);
+    QPalette blue = notice->palette();
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    notice->setPalette(blue);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {search, set, status, selfTest, reboot}) buttons->addWidget(button);
+    buttons->addStretch();
+
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(note);
-    layout->addStretch();
+    layout->addWidget(list_, 1);
+    layout->addLayout(buttons);
+    layout->addWidget(localLabel_);
+    layout->addWidget(notice);
+
+    // A second instance of the program cannot receive replies; it says so
+    // here rather than showing an empty list for ever.
+    if (context_.listener && context_.listener->StartFailure()) {
+        const Notice& failure = *context_.listener->StartFailure();
+        auto* portNotice = NewPageLabel(this, 0, "replyPortNotice", Text(failure.Text() + ": " + failure.detail));
+        portNotice->setWordWrap(true);
+        QPalette red = portNotice->palette();
+        red.setColor(QPalette::WindowText, QColor(192, 0, 0));
+        portNotice->setPalette(red);
+        layout->addWidget(portNotice);
+    }
+
+    connect(search, &QPushButton::clicked, this, &CUDPSearchTabDlg::Search);
+    connect(set, &QPushButton::clicked, this, &CUDPSearchTabDlg::OnSet);
+    connect(selfTest, &QPushButton::clicked, this, [this] { SendToSelected(kFoundPrinterSelfTest); });
+    connect(reboot, &QPushButton::clicked, this, [this] { SendToSelected(kFoundPrinterReboot); });
+
+    if (context_.listener) {
+        // Called on the listener's thread: only posts the records to this
+        // page. The destructor unregisters before the page goes, and Qt drops
+        // what is still queued for a deleted page.
+        receiverId_ = context_.listener->SetReceiver([this](std::vector<DiscoveredPrinter> printers) {
+            QMetaObject::invokeMethod(
+                this, [this, printers = std::move(printers)] { AddPrinters(printers); }, Qt::QueuedConnection);
+        });
+    }
+}
+
+CUDPSearchTabDlg::~CUDPSearchTabDlg() {
+    if (context_.listener) context_.listener->ClearReceiver(receiverId_);
+}
+
+void CUDPSearchTabDlg::Search() {
+    const DiscoverySettings& settings = context_.settings;
+    std::string reason;
+    // A failed request changes nothing and shows nothing (the reason goes to
+    // the diagnostics with --verbose).
+    if (!SendUdpDatagram(localAddress_.source, settings.destinationAddress, settings.destinationPort,
+                         std::string(kSearchRequestText), settings.sourcePort, settings.diagnostics, reason)) {
+        if (settings.diagnostics) std::fprintf(stderr, "search request: %s\n", reason.c_str());
+        return;
+    }
+    list_->clear();
+    count_ = 0;
+}
+
+void CUDPSearchTabDlg::AddPrinters(const std::vector<DiscoveredPrinter>& printers) {
+    for (const DiscoveredPrinter& printer : printers) {
+        if (list_->topLevelItemCount() != count_) {
+            MessageBox::Show(MainWindowOf(this), QStringLiteral("Error"), QStringLiteral("Count is error"));
+            return;
+        }
+        if (count_ >= kTableSize) return;  // the table is full: further replies are not listed
+        auto* row = new QTreeWidgetItem({Text(MacToText(printer.MacAddress())), Text(printer.Ip()),
+                                         Text(printer.SubnetMask()), Text(printer.Gateway())});
+        list_->addTopLevelItem(row);
+        (*table_)[static_cast<std::size_t>(count_)] = printer;
+        ++count_;
+    }
+}
+
+std::optional<int> CUDPSearchTabDlg::SelectedRow() {
+    const QList<QTreeWidgetItem*> selected = list_->selectedItems();
+    const int row = selected.isEmpty() ? -1 : list_->indexOfTopLevelItem(selected.front());
+    if (row < 0 || row >= count_) {
+        MessageBox::Show(MainWindowOf(this), Notice::Error("PO_GSTR_PARAM_SET_SELECT_PRINTER"));
+        return std::nullopt;
+    }
+    return row;
+}
+
+void CUDPSearchTabDlg::OnSet() {
+    const auto row = SelectedRow();
+    if (!row) return;
+    QWidget* owner = QApplication::activeWindow();
+    CParamSetDlg dialog(FoundPrinter(*row), context_.FoundPrinterTcp(), owner ? owner : window());
+    if (dialog.exec() != QDialog::Accepted) return;
+    // The printer needs a moment for its new settings; the windows stay
+    // responsive meanwhile, and a page closed in between searches no more.
+    QTimer::singleShot(kRepeatSearchDelayMs, this, &CUDPSearchTabDlg::Search);
+}
+
+void CUDPSearchTabDlg::SendToSelected(ByteView command) {
+    const auto row = SelectedRow();
+    if (!row) return;
+    const std::string address(FoundPrinter(*row).Ip());
+    const PrinterCommand bytes(command.begin(), command.end());
+    const TcpSettings tcp = context_.FoundPrinterTcp();
+    // Off the UI thread: the list keeps filling while the printer is reached.
+    const Outcome sent =
+        RunOffUiThread<Outcome>(this, UiText("PO_GSTR_SENDING"),
+                                std::function<Outcome()>([&] { return SendToFoundPrinter(address, bytes, tcp); }));
+    if (!sent.ok) MessageBox::Show(MainWindowOf(this), *sent.notice);
+}
+
+void CUDPSearchTabDlg::SelectRowUnderPointer() {
+    if (QTreeWidgetItem* item = list_->itemAt(list_->viewport()->mapFromGlobal(QCursor::pos()))) {
+        list_->setCurrentItem(item);
+    }
 }
 
 }  // namespace kelvad

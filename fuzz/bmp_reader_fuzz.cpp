@@ -1,5 +1,5 @@
 // libFuzzer target: the BMP reader and the logo conversion behind it, on
-// arbitrary bytes. Built by fuzz/build.sh; fuzz/replay_main.cpp runs the
+// arbitrary bytes. Built by fuzz/bmp_reader.sh; fuzz/replay_main.cpp runs the
 // corpus through the same function in the normal test suite.
 
 #include <cstddef>

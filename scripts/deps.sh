@@ -11,6 +11,7 @@ KELVAD_TEST_PACKAGES=(
   umockdev libumockdev-dev
   cups-daemon cups-client cups-bsd
   iproute2 xvfb xauth
+  clang-14 libclang-rt-14-dev
 )
 
 kelvad_install_packages() {

@@ -14,7 +14,8 @@
 
 namespace kelvad {
 
-CPrinterSetDlg::CPrinterSetDlg(PrinterSender& sender, QWidget* owner) : TabFrame("PO_PRINTER_SET_DLG_CAPTION", owner) {
+CPrinterSetDlg::CPrinterSetDlg(PrinterSender& sender, QWidget* owner, const SearchContext* search)
+    : TabFrame("PO_PRINTER_SET_DLG_CAPTION", owner) {
     AddPage("PO_PRINTER_SET_DLG_BASE", new CBaseTabDlg(sender, this));
     AddPage("PO_PRINTER_SET_DLG_EHTERNET", new CNetTabDlg(sender, this));
     AddPage("PO_PRINTER_SET_DLG_WIFI", new CWifiTabDlg(sender, this));
@@ -23,7 +24,7 @@ CPrinterSetDlg::CPrinterSetDlg(PrinterSender& sender, QWidget* owner) : TabFrame
     AddPage("PO_PRINTER_SET_DLG_HEART_TIME", new CHotTimeDlg(sender, this));
     AddPage("PO_PRINTER_SET_DLG_2D_BAR", new C2DBARDlg(sender, this));
     AddPage("PO_PRINTER_SET_DLG_SERIAL", new CSerialDlg(sender, this));
-    AddPage("PO_PRINTER_SET_DLG_SERIAL_PRINTER", new CUDPSearchTabDlg(sender, this));
+    AddPage("PO_PRINTER_SET_DLG_SERIAL_PRINTER", new CUDPSearchTabDlg(sender, this, search));
     AddPage("PO_PRINTER_SET_DLG_BIG5", new CBig5TabDlg(sender, this));
     AddPage("PO_PRINTER_SET_DLG_OTHER", new COtherDlg(sender, this), "Sequence Number");
 }

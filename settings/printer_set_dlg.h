@@ -5,12 +5,14 @@
 namespace kelvad {
 
 class PrinterSender;
+struct SearchContext;
 
 // The Set Printer dialog: eleven pages, built afresh at every opening.
 class CPrinterSetDlg : public TabFrame {
     Q_OBJECT
 public:
-    CPrinterSetDlg(PrinterSender& sender, QWidget* owner);
+    // `search` reaches the Search Printer page; without it that page lists nothing.
+    CPrinterSetDlg(PrinterSender& sender, QWidget* owner, const SearchContext* search = nullptr);
 };
 
 }  // namespace kelvad

@@ -75,5 +75,21 @@ TEST(MacField, SixFieldsRefusedAtTheFirstBadOne) {
     EXPECT_EQ(refused.notice().messageId, "PO_GSTR_MAC_NUMBER_ERR");
 }
 
+TEST(NetworkParameterCommand, AllFiveInOneWriteOf33Bytes) {
+    NetworkParameters parameters;
+    parameters.mac = {0, 26, 255, 1, 2, 3};
+    parameters.ip = {192, 168, 1, 50};
+    parameters.subnetMask = {255, 255, 255, 0};
+    parameters.gateway = {192, 168, 1, 1};
+    EXPECT_EQ(ToHex(NetworkParametersCommand(parameters)),
+              "1F 70 00 00 00 "
+              "1F 6D 00 1A FF 01 02 03 "
+              "1F 69 C0 A8 01 32 "
+              "1F 25 00 FF FF FF 00 "
+              "1F 25 01 C0 A8 01 01");
+    parameters.duplexIndex = 1;
+    EXPECT_EQ(ToHex(NetworkParametersCommand(parameters)).substr(0, 14), "1F 70 01 01 00");
+}
+
 }  // namespace
 }  // namespace kelvad

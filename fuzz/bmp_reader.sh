@@ -3,8 +3,8 @@
 # UndefinedBehaviorSanitizer (needs Debian's clang-14 and libclang-rt-14-dev)
 # and, with "run", fuzzes it seeded with the BMP Suite and fuzz/corpus.
 #
-#   fuzz/build.sh              build build-fuzz/bmp_reader_fuzz
-#   fuzz/build.sh run [N]      and run N executions (default 10 000 000)
+#   fuzz/bmp_reader.sh              build build-fuzz/bmp_reader_fuzz
+#   fuzz/bmp_reader.sh run [N]      and run N executions (default 10 000 000)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${KELVAD_FUZZ_DIR:-$root/build-fuzz}

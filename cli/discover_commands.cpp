@@ -1,0 +1,295 @@
+// discover, reboot, netparams: finding network printers and acting on one of
+// them by the address or MAC under which it answered.
+
+#include <arpa/inet.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <ostream>
+
+#include "cli/choice_texts.h"
+#include "cli/cli_runner.h"
+#include "cli/command_table.h"
+#include "discovery/found_printer_send.h"
+#include "discovery/local_address.h"
+#include "discovery/network_parameter_command.h"
+#include "discovery/printer_search.h"
+
+namespace kelvad::cli {
+
+namespace {
+
+constexpr double kDefaultWaitSeconds = 2.0;
+constexpr double kLongestWaitSeconds = 600.0;
+
+const char* const kEnvironmentHelp =
+    "The request goes to 255.255.255.255 port 3000 from port 6000, and replies are received on\n"
+    "port 6001. KELVAD_DISCOVERY_DESTINATION (A.B.C.D[:PORT]), KELVAD_DISCOVERY_SOURCE_PORT,\n"
+    "KELVAD_DISCOVERY_REPLY ([A.B.C.D:]PORT) and KELVAD_DISCOVERY_PRINTER_PORT (the found printer's\n"
+    "raw port, 9100) change them.";
+
+std::string NoticeLine(const Notice& notice) {
+    return notice.detail.empty() ? notice.Text() : notice.Text() + ": " + notice.detail;
+}
+
+int Fail(CliOutput& output, const Notice& notice) {
+    output.err << kProgramName << ": " << NoticeLine(notice) << '\n';
+    return kExitFailure;
+}
+
+int Usage(CliOutput& output, const std::string& text, const char* command) {
+    output.err << kProgramName << ": " << text << '\n' << "Try '" << kProgramName << " " << command << " --help'.\n";
+    return kExitUsage;
+}
+
+std::optional<double> Seconds(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(value >= 0.0) || value > kLongestWaitSeconds) return std::nullopt;
+    return value;
+}
+
+std::optional<Ipv4Octets> OctetsOf(const std::string& text) {
+    in_addr parsed{};
+    if (inet_pton(AF_INET, text.c_str(), &parsed) != 1) return std::nullopt;
+    Ipv4Octets octets{};
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&parsed.s_addr);  // first number first
+    for (std::size_t i = 0; i < octets.size(); ++i) octets[i] = bytes[i];
+    return octets;
+}
+
+// Everything a search needs, from the environment and the common options.
+struct SearchSetup {
+    DiscoverySettings settings;
+    TcpSettings tcp;
+    std::string localAddress;
+    std::chrono::milliseconds wait{};
+};
+
+// nullopt after the mistake has been reported (exit status 2).
+std::optional<SearchSetup> ReadSetup(const CliArgs& args, CliOutput& output, const char* command, int& status) {
+    status = kExitUsage;
+    auto environment = ReadDiscoveryEnvironment([](const char* name) { return std::getenv(name); });
+    if (!environment) {
+        Usage(output, NoticeLine(environment.notice()), command);
+        return std::nullopt;
+    }
+    SearchSetup setup;
+    setup.settings = *environment;
+    setup.settings.diagnostics = output.verbose;
+    setup.tcp.diagnostics = output.verbose;
+    setup.tcp.port = environment->printerPort;
+
+    const auto seconds = Seconds(args.Text("timeout", std::to_string(kDefaultWaitSeconds)));
+    if (!seconds) {
+        Usage(output, "--timeout: \"" + args.Text("timeout", "") + "\" is not a number of seconds from 0 to 600",
+              command);
+        return std::nullopt;
+    }
+    setup.wait = std::chrono::milliseconds(static_cast<long long>(*seconds * 1000.0));
+
+    if (auto local = args.Value("local")) {
+        if (!OctetsOf(*local)) {
+            Usage(output, "--local: \"" + *local + "\" is not a dotted IPv4 address (A.B.C.D)", command);
+            return std::nullopt;
+        }
+        setup.localAddress = *local;
+    } else {
+        setup.localAddress = FindLocalAddress().source;  // as the Search Printer page finds it
+    }
+    return setup;
+}
+
+std::string JsonString(std::string_view text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+void PrintTable(std::ostream& out, const std::vector<DiscoveredPrinter>& printers) {
+    std::vector<std::array<std::string, 5>> rows = {
+        {"MAC Address", "MAC (hex)", "IP Address", "Subnet Mask", "GateWay"}};
+    for (const auto& printer : printers) {
+        rows.push_back({MacToText(printer.MacAddress()), MacToHexText(printer.MacAddress()), std::string(printer.Ip()),
+                        std::string(printer.SubnetMask()), std::string(printer.Gateway())});
+    }
+    std::array<std::size_t, 5> widths{};
+    for (const auto& row : rows) {
+        for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
+    }
+    for (const auto& row : rows) {
+        std::string line;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            line += row[i];
+            if (i + 1 < row.size()) line += std::string(widths[i] - row[i].size() + 2, ' ');
+        }
+        out << line << '\n';
+    }
+}
+
+void PrintJson(std::ostream& out, const std::vector<DiscoveredPrinter>& printers) {
+    out << "[";
+    for (std::size_t i = 0; i < printers.size(); ++i) {
+        const auto& printer = printers[i];
+        out << (i ? ",\n " : "\n ") << "{\"mac\": " << JsonString(MacToText(printer.MacAddress()))
+            << ", \"macHex\": " << JsonString(MacToHexText(printer.MacAddress()))
+            << ", \"ip\": " << JsonString(printer.Ip()) << ", \"subnetMask\": " << JsonString(printer.SubnetMask())
+            << ", \"gateway\": " << JsonString(printer.Gateway()) << "}";
+    }
+    out << (printers.empty() ? "]\n" : "\n]\n");
+}
+
+int RunDiscover(const CliArgs& args, CliOutput& output) {
+    int status = kExitSuccess;
+    auto setup = ReadSetup(args, output, "discover", status);
+    if (!setup) return status;
+    auto found = SearchPrinters(setup->settings, setup->localAddress, setup->wait);
+    if (!found) return Fail(output, found.notice());
+    if (args.Flag("json")) {
+        PrintJson(output.out, *found);
+    } else if (found->empty()) {
+        output.err << "No printers answered.\n";
+    } else {
+        PrintTable(output.out, *found);
+    }
+    return kExitSuccess;
+}
+
+// Searches and picks the printer --printer names; nullopt after saying why.
+std::optional<DiscoveredPrinter> FindNamedPrinter(const CliArgs& args, CliOutput& output, const SearchSetup& setup,
+                                                  const char* command, int& status) {
+    const auto name = args.Value("printer");
+    if (!name) {
+        status = Usage(output, "--printer IP|MAC is needed: the address or MAC that discover lists", command);
+        return std::nullopt;
+    }
+    auto found = SearchPrinters(setup.settings, setup.localAddress, setup.wait);
+    if (!found) {
+        status = Fail(output, found.notice());
+        return std::nullopt;
+    }
+    const DiscoveredPrinter* printer = FindPrinter(*found, *name);
+    if (!printer) {
+        output.err << kProgramName << ": no printer answered the search as " << *name << '\n';
+        status = kExitFailure;
+        return std::nullopt;
+    }
+    return *printer;
+}
+
+int SendToFound(CliOutput& output, const DiscoveredPrinter& printer, const PrinterCommand& bytes,
+                const SearchSetup& setup) {
+    if (output.dryRun) {
+        output.out << ToHex(bytes) << '\n';
+        return kExitSuccess;
+    }
+    const Outcome sent = SendToFoundPrinter(std::string(printer.Ip()), bytes, setup.tcp);
+    if (!sent.ok) return Fail(output, *sent.notice);
+    if (output.verbose) output.err << "Sent to " << printer.Ip() << '\n';
+    return kExitSuccess;
+}
+
+int RunReboot(const CliArgs& args, CliOutput& output) {
+    int status = kExitSuccess;
+    auto setup = ReadSetup(args, output, "reboot", status);
+    if (!setup) return status;
+    auto printer = FindNamedPrinter(args, output, *setup, "reboot", status);
+    if (!printer) return status;
+    return SendToFound(output, *printer, PrinterCommand(std::begin(kFoundPrinterReboot), std::end(kFoundPrinterReboot)),
+                       *setup);
+}
+
+int RunNetParams(const CliArgs& args, CliOutput& output) {
+    int status = kExitSuccess;
+    auto setup = ReadSetup(args, output, "netparams", status);
+    if (!setup) return status;
+
+    // Every value is checked before anything goes on the network.
+    NetworkParameters parameters;
+    std::optional<MacBytes> mac;
+    if (auto text = args.Value("mac")) {
+        mac = ParseMacText(*text);
+        if (!mac) return Usage(output, "--mac: \"" + *text + "\" is not a MAC address", "netparams");
+    }
+    std::array<std::optional<Ipv4Octets>, 3> addresses;
+    const char* const names[] = {"ip", "mask", "gateway"};
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        if (auto text = args.Value(names[i])) {
+            addresses[i] = OctetsOf(*text);
+            if (!addresses[i]) {
+                return Usage(
+                    output, "--" + std::string(names[i]) + ": \"" + *text + "\" is not a dotted IPv4 address (A.B.C.D)",
+                    "netparams");
+            }
+        }
+    }
+    parameters.duplexIndex = args.Choice("duplex", kDuplexEntries, kDuplexAutoDetectIndex);
+    if (!args.UsageErrors().empty()) return Usage(output, args.UsageErrors().front(), "netparams");
+
+    auto printer = FindNamedPrinter(args, output, *setup, "netparams", status);
+    if (!printer) return status;
+    // What is not given stays as the printer reported it.
+    parameters.mac = mac.value_or(printer->MacAddress());
+    parameters.ip = addresses[0].value_or(OctetsOf(std::string(printer->Ip())).value_or(Ipv4Octets{}));
+    parameters.subnetMask = addresses[1].value_or(OctetsOf(std::string(printer->SubnetMask())).value_or(Ipv4Octets{}));
+    parameters.gateway = addresses[2].value_or(OctetsOf(std::string(printer->Gateway())).value_or(Ipv4Octets{}));
+    return SendToFound(output, *printer, NetworkParametersCommand(parameters), *setup);
+}
+
+std::vector<CliOption> SearchOptions() {
+    return {{"timeout", "SECONDS", "how long to wait for replies (default 2)"},
+            {"local", "A.B.C.D", "send the request from this local address (picks the interface)"}};
+}
+
+}  // namespace
+
+std::vector<CliCommand> DiscoverCommands() {
+    CliCommand discover;
+    discover.name = "discover";
+    discover.summary = "find the network printers on the local network";
+    discover.details =
+        std::string(
+            "Broadcasts the search request and lists every printer that answers within the time-out, in\n"
+            "the order the replies arrive: its MAC address (in the Search Printer page's decimal form and\n"
+            "in hex), IP address, subnet mask and gateway. Finding none is not a failure.\n"
+            "Without --local the request leaves from the address the Search Printer page shows.\n\n") +
+        kEnvironmentHelp;
+    discover.options = SearchOptions();
+    discover.options.push_back({"json", "", "print a JSON array instead of the table"});
+    discover.run = RunDiscover;
+
+    CliCommand reboot;
+    reboot.name = "reboot";
+    reboot.summary = "reboot a network printer found by the search (1C 52)";
+    reboot.details =
+        "Searches first, then sends the reboot command to port 9100 of the address the printer\n"
+        "answered from. --dry-run searches and prints the bytes without sending them.";
+    reboot.options = SearchOptions();
+    reboot.options.insert(reboot.options.begin(), {"printer", "IP|MAC", "the printer, as discover lists it"});
+    reboot.run = RunReboot;
+
+    CliCommand netparams;
+    netparams.name = "netparams";
+    netparams.summary = "change a found printer's MAC, IP address, subnet mask, gateway and duplex mode";
+    netparams.details =
+        "Searches first and starts from the values the printer reported; the options given replace\n"
+        "them. The 33-byte command goes to port 9100 of the address the printer answered from (not the\n"
+        "new one). The duplex mode is not reported by the printer and is \"Auto Detect\" unless given.\n"
+        "--dry-run searches and prints the bytes without sending them.";
+    netparams.options = SearchOptions();
+    netparams.options.insert(netparams.options.begin(),
+                             {{"printer", "IP|MAC", "the printer, as discover lists it"},
+                              {"mac", "MAC", "new MAC address: 0-26-255-1-2-3 or 00:1A:FF:01:02:03"},
+                              {"ip", "A.B.C.D", "new IP address"},
+                              {"mask", "A.B.C.D", "new subnet mask"},
+                              {"gateway", "A.B.C.D", "new default gateway"},
+                              {"duplex", "MODE", ChoiceHelp(kDuplexEntries) + "; default \"Auto Detect\""}});
+    netparams.run = RunNetParams;
+
+    return {discover, reboot, netparams};
+}
+
+}  // namespace kelvad::cli

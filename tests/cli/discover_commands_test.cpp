@@ -1,0 +1,140 @@
+// discover, reboot and netparams against a stand-in printer on loopback.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "tests/support/cli_call.h"
+#include "tests/support/loopback_printer.h"
+#include "tests/support/run_program.h"
+#include "tests/support/stand_in_printer.h"
+
+namespace kelvad {
+namespace {
+
+// A stand-in answering on loopback, a raw port behind it, and the variables
+// that point the command line at both.
+class DiscoverCommands : public testing::Test {
+protected:
+    DiscoverCommands()
+        : replyPort_(test::FreeUdpPort()),
+          standIn_("127.0.0.1", 0, replyPort_,
+                   test::SearchReplyBytes({0, 26, 255, 1, 2, 3}, {255, 255, 255, 0}, {192, 168, 1, 1})) {
+        environment_ = {{"KELVAD_DISCOVERY_DESTINATION", "127.0.0.1:" + std::to_string(standIn_.Port())},
+                        {"KELVAD_DISCOVERY_SOURCE_PORT", "0"},
+                        {"KELVAD_DISCOVERY_REPLY", "127.0.0.1:" + std::to_string(replyPort_)},
+                        {"KELVAD_DISCOVERY_PRINTER_PORT", std::to_string(rawPort_.Port())}};
+        for (const auto& [name, value] : environment_) setenv(name.c_str(), value.c_str(), 1);
+    }
+    ~DiscoverCommands() override {
+        for (const auto& [name, value] : environment_) unsetenv(name.c_str());
+    }
+    std::vector<std::string> ProgramEnvironment() const {
+        std::vector<std::string> list;
+        for (const auto& [name, value] : environment_) list.push_back(name + "=" + value);
+        return list;
+    }
+
+    std::uint16_t replyPort_;
+    test::StandInPrinter standIn_;
+    test::LoopbackPrinter rawPort_;
+    std::vector<std::pair<std::string, std::string>> environment_;
+};
+
+TEST_F(DiscoverCommands, DiscoverListsTheStandInAsTableAndJson) {
+    test::CliCall table = test::CallCli({"discover", "--timeout", "0.3", "--local", "127.0.0.1"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_EQ(table.out,
+              "MAC Address     MAC (hex)          IP Address  Subnet Mask    GateWay\n"
+              "0-26-255-1-2-3  00:1A:FF:01:02:03  127.0.0.1   255.255.255.0  192.168.1.1\n");
+    ASSERT_TRUE(standIn_.WaitForRequests(1, 1000));
+    EXPECT_EQ(ToHex(standIn_.Requests()[0].bytes), "4B 56 53 45 41 52 43 48 00");
+    EXPECT_EQ(standIn_.Requests()[0].sourceAddress, "127.0.0.1");
+
+    // The built tool, as the README shows it.
+    test::ProgramRun json = test::RunProgram({std::string(KELVAD_BIN_DIR) + "/kelvad-printer", "discover", "--timeout",
+                                              "2", "--json", "--local", "127.0.0.1"},
+                                             ProgramEnvironment());
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out,
+              "[\n {\"mac\": \"0-26-255-1-2-3\", \"macHex\": \"00:1A:FF:01:02:03\", \"ip\": \"127.0.0.1\", "
+              "\"subnetMask\": \"255.255.255.0\", \"gateway\": \"192.168.1.1\"}\n]\n");
+}
+
+TEST_F(DiscoverCommands, NoPrinterIsStillSuccess) {
+    setenv("KELVAD_DISCOVERY_DESTINATION", "127.0.0.1:9", 1);  // nobody answers there
+    test::CliCall call = test::CallCli({"discover", "--timeout", "0.2", "--local", "127.0.0.1"});
+    EXPECT_EQ(call.status, 0);
+    EXPECT_EQ(call.out, "");
+    EXPECT_EQ(call.err, "No printers answered.\n");
+    call = test::CallCli({"discover", "--timeout", "0.2", "--local", "127.0.0.1", "--json"});
+    EXPECT_EQ(call.status, 0);
+    EXPECT_EQ(call.out, "[]\n");
+}
+
+TEST_F(DiscoverCommands, RebootAndNetParamsReachThePrinterByIpOrMac) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {{"reboot", "--printer", "127.0.0.1"}, "1C 52"},
+        {{"netparams", "--printer", "00:1a:ff:01:02:03"},
+         "1F 70 00 00 00 1F 6D 00 1A FF 01 02 03 1F 69 7F 00 00 01 1F 25 00 FF FF FF 00 1F 25 01 C0 A8 01 01"},
+        {{"netparams", "--printer", "0-26-255-1-2-3", "--ip", "10.0.0.9", "--mask", "255.0.0.0", "--gateway",
+          "10.0.0.1", "--mac", "2-3-4-5-6-7", "--duplex", "10Mbps Half Duplex"},
+         "1F 70 01 00 00 1F 6D 02 03 04 05 06 07 1F 69 0A 00 00 09 1F 25 00 FF 00 00 00 1F 25 01 0A 00 00 01"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        auto arguments = cases[i].arguments;
+        arguments.insert(arguments.end(), {"--timeout", "0.3", "--local", "127.0.0.1"});
+        test::CliCall call = test::CallCli(arguments);
+        ASSERT_EQ(call.status, 0) << call.err;
+        const auto connections = rawPort_.WaitForConnections(i + 1);
+        ASSERT_EQ(connections.size(), i + 1);
+        EXPECT_EQ(ToHex(connections[i]), cases[i].bytes) << arguments[0];
+    }
+}
+
+TEST_F(DiscoverCommands, MistakesAndUnknownPrintersSendNothing) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"netparams", "--printer", "127.0.0.1", "--mac", "1-2-3"}, 2, "--mac: \"1-2-3\" is not a MAC address"},
+        {{"netparams", "--printer", "127.0.0.1", "--ip", "10.0.0"}, 2, "--ip: \"10.0.0\" is not a dotted"},
+        {{"netparams", "--printer", "127.0.0.1", "--duplex", "fast"}, 2, "fast"},
+        {{"reboot"}, 2, "--printer IP|MAC is needed"},
+        {{"reboot", "--printer", "127.0.0.9"}, 1, "no printer answered the search as 127.0.0.9"},
+        {{"discover", "--timeout", "soon"}, 2, "--timeout: \"soon\""},
+    };
+    for (const Case& c : cases) {
+        auto arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--local", "127.0.0.1"});
+        if (std::find(arguments.begin(), arguments.end(), "--timeout") == arguments.end()) {
+            arguments.insert(arguments.end(), {"--timeout", "0.2"});
+        }
+        test::CliCall call = test::CallCli(arguments);
+        EXPECT_EQ(call.status, c.status) << arguments[0] << ": " << call.err;
+        EXPECT_NE(call.err.find(c.err), std::string::npos) << call.err;
+    }
+    // The dry run searches but leaves the printer alone.
+    test::CliCall dry =
+        test::CallCli({"--dry-run", "reboot", "--printer", "127.0.0.1", "--timeout", "0.3", "--local", "127.0.0.1"});
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(dry.out, "1C 52\n");
+    EXPECT_EQ(rawPort_.ConnectionCount(), 0u);
+}
+
+TEST_F(DiscoverCommands, AnUnreachablePrinterIsThePagesMessage) {
+    test::RefusingPort refusing;
+    setenv("KELVAD_DISCOVERY_PRINTER_PORT", std::to_string(refusing.Port()).c_str(), 1);
+    test::CliCall call =
+        test::CallCli({"reboot", "--printer", "127.0.0.1", "--timeout", "0.3", "--local", "127.0.0.1"});
+    EXPECT_EQ(call.status, 1);
+    EXPECT_EQ(call.err, "kelvad-printer: Send data to printer fail.: Connection refused\n");
+}
+
+}  // namespace
+}  // namespace kelvad

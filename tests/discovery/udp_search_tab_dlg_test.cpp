@@ -1,0 +1,281 @@
+// The Search Printer page and "Printer Info" in the main window's Set Printer
+// dialog, against a stand-in printer on loopback: its search port answers the
+// request, its raw port takes what the page sends.
+
+#include "discovery/udp_search_tab_dlg.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <chrono>
+
+#include "app/main_dlg.h"
+#include "discovery/param_set_dlg.h"
+#include "settings/printer_set_dlg.h"
+#include "tests/support/loopback_printer.h"
+#include "tests/support/stand_in_printer.h"
+#include "tests/support/window_shots_ui.h"
+#include "widgets/controls_ui.h"
+#include "widgets/ip_address_edit_ui.h"
+#include "widgets/message_box_ui.h"
+
+using namespace kelvad;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const MacBytes kMac = {0, 26, 255, 1, 2, 3};
+const PrinterCommand kReply = test::SearchReplyBytes(kMac, {255, 255, 255, 0}, {192, 168, 1, 1});
+
+// The main window with every source on loopback, a stand-in printer and the
+// Set Printer dialog opened from the window's own search context.
+struct Bench {
+    explicit Bench(std::uint16_t printerPort = 0) {
+        MainWindowSources sources;
+        sources.portEntries = [] { return std::vector<std::string>{"Ethernet"}; };
+        sources.discovery.destinationAddress = "127.0.0.1";
+        sources.discovery.destinationPort = standIn.Port();
+        sources.discovery.sourcePort = 0;
+        sources.discovery.replyAddress = "127.0.0.1";
+        sources.discovery.replyPort = replyPort;
+        sources.discovery.printerPort = printerPort ? printerPort : raw.Port();
+        sources.discoveryListener = [](const DiscoverySettings& settings) {
+            return std::make_unique<DiscoveryListener>(settings);
+        };
+        sources.localAddress = [] { return LocalAddress{"127.0.0.1", "127.0.0.1"}; };
+        window = std::make_unique<CMainDlg>(sources);
+        window->State().tcp.receiveTimeoutMs = 1000;
+        OpenDialog();
+        MessageBox::StartRecording();
+        MessageBox::ClearShown();
+    }
+    ~Bench() { MessageBox::StopRecording(); }
+
+    void OpenDialog() {
+        const SearchContext context = window->PrinterSearchContext();
+        dialog = std::make_unique<CPrinterSetDlg>(window->Sender(), window.get(), &context);
+        page = dialog->findChild<CUDPSearchTabDlg*>();
+        list = FindControl<QTreeWidget>(page, CUDPSearchTabDlg::kPrinterList);
+    }
+    void Click(int id) { QTest::mouseClick(FindControl<QPushButton>(page, id), Qt::LeftButton); }
+    void SelectRow(int row) { list->setCurrentItem(list->topLevelItem(row)); }
+    QStringList Row(int row) const {
+        QStringList texts;
+        for (int column = 0; column < 4; ++column) texts << list->topLevelItem(row)->text(column);
+        return texts;
+    }
+    QStringList Boxes() const {
+        QStringList boxes;
+        for (const auto& shown : MessageBox::Shown()) boxes << shown.caption + ": " + shown.text;
+        return boxes;
+    }
+
+    std::uint16_t replyPort = test::FreeUdpPort();
+    test::StandInPrinter standIn{"127.0.0.1", 0, replyPort, kReply};
+    test::LoopbackPrinter raw;
+    std::unique_ptr<CMainDlg> window;
+    std::unique_ptr<CPrinterSetDlg> dialog;
+    CUDPSearchTabDlg* page = nullptr;
+    QTreeWidget* list = nullptr;
+};
+
+const QStringList kRow = {"0-26-255-1-2-3", "127.0.0.1", "255.255.255.0", "192.168.1.1"};
+
+}  // namespace
+
+class UdpSearchTabDlgTest : public QObject {
+    Q_OBJECT
+private slots:
+
+    void pageShowsItsControlsAndTheLocalAddress() {
+        Bench bench;
+        CUDPSearchTabDlg* page = bench.page;
+        QVERIFY(page);
+        QCOMPARE(FindControl<QLabel>(page, 1098)->text(), QStringLiteral("Local IP Address:127.0.0.1"));
+        QLabel* notice = FindControl<QLabel>(page, 1099);
+        QCOMPARE(notice->text(),
+                 QStringLiteral("Notice: After searched printers, please select the printer before other operation."));
+        QCOMPARE(notice->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        const QList<QPair<int, QString>> buttons = {
+            {1093, "Search Printers"}, {1094, "Set"}, {1095, "Status"}, {1096, "Self Test"}, {1097, "Reboot Printer"}};
+        for (const auto& [id, text] : buttons) {
+            QPushButton* button = FindControl<QPushButton>(page, id);
+            QVERIFY2(button, qPrintable(text));
+            QCOMPARE(button->text(), text);
+            QCOMPARE(button->isEnabled(), id != 1095);
+        }
+        QTreeWidget* list = bench.list;
+        QCOMPARE(list->columnCount(), 4);
+        QCOMPARE(list->headerItem()->text(0), QStringLiteral("MAC Address"));
+        QCOMPARE(list->headerItem()->text(3), QStringLiteral("GateWay"));
+        QCOMPARE(list->columnWidth(0), 120);
+        QCOMPARE(list->columnWidth(1), 100);
+        QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
+        QVERIFY(!page->findChild<QLabel*>(QStringLiteral("replyPortNotice")));
+    }
+
+    // The whole path: search, list, Self Test, Reboot, "Printer Info" and the
+    // repeated search three seconds later.
+    void searchListsThePrinterAndItsActionsReachIt() {
+        Bench bench;
+        bench.dialog->show();
+        bench.dialog->Tabs()->setCurrentWidget(bench.page);
+        QVERIFY(QTest::qWaitForWindowExposed(bench.dialog.get()));
+
+        bench.Click(CUDPSearchTabDlg::kSearchButton);
+        QVERIFY(bench.standIn.WaitForRequests(1, 5000));
+        QCOMPARE(ToHex(bench.standIn.Requests()[0].bytes), std::string("4B 56 53 45 41 52 43 48 00"));
+        QCOMPARE(bench.standIn.Requests()[0].sourceAddress, std::string("127.0.0.1"));
+        QTRY_COMPARE_WITH_TIMEOUT(bench.list->topLevelItemCount(), 1, 5000);
+        QCOMPARE(bench.Row(0), kRow);
+
+        bench.SelectRow(0);
+        bench.Click(CUDPSearchTabDlg::kSelfTestButton);
+        bench.Click(CUDPSearchTabDlg::kRebootButton);
+        auto sent = bench.raw.WaitForConnections(2);
+        QCOMPARE(sent.size(), std::size_t{2});
+        QCOMPARE(ToHex(sent[0]), std::string("12 54"));
+        QCOMPARE(ToHex(sent[1]), std::string("1C 52"));
+        QVERIFY(test::SaveWindowShot(bench.dialog.get(), "search-printer-tab"));
+
+        Clock::time_point okAt;
+        bool checked = false;
+        auto watch = test::ModalWatch::For<CParamSetDlg>([&](CParamSetDlg* info) {
+            checked = true;
+            QCOMPARE(info->windowTitle(), QStringLiteral("Printer Info"));
+            for (int i = 0; i < 6; ++i) {
+                QCOMPARE(FindControl<QLineEdit>(info, 1100 + i)->text(), QString::number(kMac[i]));
+            }
+            QCOMPARE(FindControl<IpAddressEdit>(info, 1111)->Text(), QStringLiteral("127.0.0.1"));
+            QCOMPARE(FindControl<IpAddressEdit>(info, 1112)->Text(), QStringLiteral("255.255.255.0"));
+            QCOMPARE(FindControl<IpAddressEdit>(info, 1113)->Text(), QStringLiteral("192.168.1.1"));
+            QCOMPARE(FindControl<QComboBox>(info, 1110)->currentText(), QStringLiteral("Auto Detect"));
+            QVERIFY(test::SaveWindowShot(info, "printer-info"));
+            FindControl<IpAddressEdit>(info, 1111)->SetText(QStringLiteral("10.0.0.9"));
+            okAt = Clock::now();
+            QTest::mouseClick(FindControl<QPushButton>(info, 1), Qt::LeftButton);
+        });
+        bench.Click(CUDPSearchTabDlg::kSetButton);
+        QVERIFY(checked);
+        sent = bench.raw.WaitForConnections(3);
+        QCOMPARE(sent.size(), std::size_t{3});
+        // To the address it was found under, with the new one inside.
+        QCOMPARE(ToHex(sent[2]), std::string("1F 70 00 00 00 1F 6D 00 1A FF 01 02 03 1F 69 0A 00 00 09 "
+                                             "1F 25 00 FF FF FF 00 1F 25 01 C0 A8 01 01"));
+        QVERIFY(bench.Boxes().isEmpty());
+
+        // The window stays responsive while the repeated search is due.
+        int ticks = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        ticker.start(100);
+        QTRY_VERIFY_WITH_TIMEOUT(bench.standIn.Requests().size() == 2, 6000);
+        const auto waited = Clock::now() - okAt;
+        QVERIFY(waited >= std::chrono::milliseconds(2900));
+        QVERIFY(waited < std::chrono::seconds(5));
+        QVERIFY(ticks >= 20);
+        QTRY_COMPARE_WITH_TIMEOUT(bench.list->topLevelItemCount(), 1, 5000);
+        QCOMPARE(bench.Row(0), kRow);
+    }
+
+    void withoutASelectionNothingIsSent() {
+        Bench bench;
+        for (int id :
+             {CUDPSearchTabDlg::kSetButton, CUDPSearchTabDlg::kSelfTestButton, CUDPSearchTabDlg::kRebootButton}) {
+            bench.Click(id);
+        }
+        const QString refusal = QStringLiteral("ERROR: Please select a existent printer!");
+        QCOMPARE(bench.Boxes(), QStringList({refusal, refusal, refusal}));
+        QCOMPARE(MessageBox::Shown().front().owner, bench.window.get());
+        QCOMPARE(bench.raw.ConnectionCount(), std::size_t{0});
+    }
+
+    void anUnreachablePrinterShowsThePagesMessage() {
+        test::RefusingPort refusing;
+        Bench bench(refusing.Port());
+        test::SendDatagrams(bench.window->Listener()->Port(), kReply, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(bench.list->topLevelItemCount(), 1, 5000);
+        bench.SelectRow(0);
+        bench.Click(CUDPSearchTabDlg::kSelfTestButton);
+        QCOMPARE(bench.Boxes(), QStringList{"ERROR: Send data to printer fail."});
+        QCOMPARE(MessageBox::Shown().front().detail, QStringLiteral("Connection refused"));
+        QCOMPARE(bench.list->topLevelItemCount(), 1);
+    }
+
+    void aRefusedMacByteKeepsPrinterInfoOpenAndExitSendsNothing() {
+        Bench bench;
+        test::SendDatagrams(bench.window->Listener()->Port(), kReply, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(bench.list->topLevelItemCount(), 1, 5000);
+        bench.SelectRow(0);
+        bool stayedOpen = false;
+        auto watch = test::ModalWatch::For<CParamSetDlg>([&](CParamSetDlg* info) {
+            FindControl<QLineEdit>(info, 1105)->setText(QStringLiteral("300"));
+            QTest::mouseClick(FindControl<QPushButton>(info, 1), Qt::LeftButton);
+            stayedOpen = info->isVisible();
+            QTest::mouseClick(FindControl<QPushButton>(info, 2), Qt::LeftButton);
+        });
+        bench.Click(CUDPSearchTabDlg::kSetButton);
+        QVERIFY(stayedOpen);
+        QCOMPARE(bench.Boxes(), QStringList{"ERROR: Please input each MAC byte as a number from 0 to 255"});
+        QTest::qWait(3500);  // no repeated search after Exit
+        QCOMPARE(bench.standIn.Requests().size(), std::size_t{0});
+        QCOMPARE(bench.raw.ConnectionCount(), std::size_t{0});
+        QCOMPARE(bench.list->topLevelItemCount(), 1);
+    }
+
+    void aBurstFillsTheTableAndNoMore() {
+        Bench bench;
+        const std::uint16_t port = bench.window->Listener()->Port();
+        QCOMPARE(test::SendDatagrams(port, kReply, 1024), std::size_t{1024});
+        QTRY_COMPARE_WITH_TIMEOUT(bench.page->FoundCount(), 1024, 5000);
+        test::SendDatagrams(port, kReply, 1);  // the 1025th
+        QTest::qWait(200);
+        QCOMPARE(bench.page->FoundCount(), 1024);
+        QCOMPARE(bench.list->topLevelItemCount(), 1024);
+        QVERIFY(bench.Boxes().isEmpty());
+
+        // A new search empties the list; later replies are listed again.
+        bench.Click(CUDPSearchTabDlg::kSearchButton);
+        QCOMPARE(bench.list->topLevelItemCount(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(bench.list->topLevelItemCount(), 1, 5000);
+    }
+
+    // Replies after the page is gone are dropped; a new page gets the next ones.
+    void repliesWithoutAPageAreDropped() {
+        Bench bench;
+        const std::uint16_t port = bench.window->Listener()->Port();
+        test::SendDatagrams(port, kReply, 50);
+        bench.dialog.reset();  // possibly with deliveries still queued
+        test::SendDatagrams(port, kReply, 50);
+        QTest::qWait(200);
+        bench.OpenDialog();
+        QCOMPARE(bench.list->topLevelItemCount(), 0);
+        test::SendDatagrams(port, kReply, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(bench.list->topLevelItemCount(), 2, 5000);
+    }
+
+    void aSecondProgramThatCannotListenSaysSoOnThePage() {
+        Bench first;
+        MainWindowSources sources;
+        sources.discovery.replyAddress = "127.0.0.1";
+        sources.discovery.replyPort = first.window->Listener()->Port();
+        sources.discoveryListener = [](const DiscoverySettings& settings) {
+            return std::make_unique<DiscoveryListener>(settings);
+        };
+        sources.localAddress = [] { return LocalAddress{"127.0.0.1", "127.0.0.1"}; };
+        CMainDlg second(sources);
+        const SearchContext context = second.PrinterSearchContext();
+        CPrinterSetDlg dialog(second.Sender(), &second, &context);
+        auto* notice = dialog.findChild<QLabel*>(QStringLiteral("replyPortNotice"));
+        QVERIFY(notice);
+        QVERIFY(notice->text().startsWith(
+            "Printers cannot be listed: the port for their replies could not be opened: UDP port"));
+        QVERIFY(notice->text().endsWith("Address already in use"));
+    }
+};
+
+QTEST_MAIN(UdpSearchTabDlgTest)
+#include "udp_search_tab_dlg_test.moc"
