@@ -11,6 +11,7 @@ KELVAD_TEST_PACKAGES=(
   umockdev libumockdev-dev
   cups-daemon cups-client cups-bsd
   iproute2 xvfb xauth
+  socat time
 )
 
 kelvad_install_packages() {
