@@ -26,7 +26,7 @@ std::string OpenFailureDetail(int error, DeviceLink link, const std::string& pat
 }
 
 std::optional<std::string> NotADeviceDetail(int fd, const std::string& path) {
-    struct stat status{};
+    struct stat status {};
     if (::fstat(fd, &status) != 0) return OsReason(errno);
     if (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode)) return std::nullopt;
     return path + " is not a device (a file is written with the file: link)";

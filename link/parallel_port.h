@@ -24,8 +24,7 @@ std::chrono::seconds ParallelWriteTimeout(const std::string& storedText);
 // "Open lpt fail" (also for a path that is not a device or a named pipe),
 // "Set fail" (detail "timed out" when the printer stopped taking data),
 // "Cancelled", "Set success".
-Outcome WriteParallelPort(const std::string& portName, SendSource& source, bool notify,
-                          const TransferControl& control);
+Outcome WriteParallelPort(const std::string& portName, SendSource& source, bool notify, const TransferControl& control);
 
 // The same for bytes in memory, without progress or cancel.
 Outcome WriteParallelPort(const std::string& portName, ByteView bytes, bool notify);

@@ -17,8 +17,7 @@ Outcome SendOverLink(const LinkState& state, const SendJob& job, SendSource& sou
         case LinkKind::Lpt: return WriteParallelPort(state.link.name, source, notify, control);
         case LinkKind::Ethernet: return SendOverTcp(state.printerIpAddress, state.tcp, source, notify, control);
         case LinkKind::Usb: return WriteUsbDevice(state.link.name, source, notify, control, job.timeouts.usb);
-        case LinkKind::PrintQueue:
-            return WritePrintQueue(state.link.name, source, notify, control, job.timeouts.cups);
+        case LinkKind::PrintQueue: return WritePrintQueue(state.link.name, source, notify, control, job.timeouts.cups);
     }
     return Outcome{};  // an unknown kind fails without a message
 }

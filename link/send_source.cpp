@@ -57,6 +57,7 @@ struct SendSource::OpenPiece {
     const SendPiece* piece = nullptr;
     std::unique_ptr<UniqueFd> opened;  // the descriptor of a File piece
     int fd = -1;
+    bool regular = false;                    // a regular file never makes a read wait
     std::optional<std::uint64_t> remaining;  // of the exact length
 };
 
@@ -101,7 +102,7 @@ std::optional<Notice> SendSource::Open() {
         } else {
             open.fd = piece.fd ? piece.fd->get() : -1;
         }
-        struct stat status{};
+        struct stat status {};
         if (::fstat(open.fd, &status) != 0) {
             Fail(open, OsReason(errno));
             return failure_;
@@ -111,7 +112,8 @@ std::optional<Notice> SendSource::Open() {
             return failure_;
         }
         std::optional<std::uint64_t> size;
-        if (S_ISREG(status.st_mode)) {
+        open.regular = S_ISREG(status.st_mode);
+        if (open.regular) {
             const off_t at = ::lseek(open.fd, 0, SEEK_CUR);
             if (at >= 0 && at <= status.st_size) size = static_cast<std::uint64_t>(status.st_size - at);
         }
@@ -165,6 +167,13 @@ SendSource::Step SendSource::ReadFrom(OpenPiece& open, ByteView& chunk, const Tr
     bool probing = open.remaining && *open.remaining == 0;
     for (;;) {
         if (control.Cancelled()) return Step::Cancelled;
+        if (!open.regular) {
+            // A pipe or a terminal may be in blocking mode: read only what is there.
+            pollfd entry{open.fd, POLLIN, 0};
+            const int ready = ::poll(&entry, 1, kWaitSliceMs);
+            if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
+            if (ready < 0) return Fail(open, OsReason(errno));
+        }
         std::uint8_t* into = buffer_.get() + got;
         const std::size_t room = probing ? 1 : want - got;
         const ssize_t n = ::read(open.fd, into, room);
@@ -187,10 +196,8 @@ SendSource::Step SendSource::ReadFrom(OpenPiece& open, ByteView& chunk, const Tr
             }
             break;
         }
-        if (errno == EINTR) continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK) return Fail(open, OsReason(errno));
-        pollfd entry{open.fd, POLLIN, 0};
-        if (::poll(&entry, 1, kWaitSliceMs) < 0 && errno != EINTR) return Fail(open, OsReason(errno));
+        if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+        return Fail(open, OsReason(errno));
     }
     if (got == 0) return Step::End;
     chunk = ByteView(buffer_.get(), got);

@@ -25,9 +25,8 @@ Outcome WriteSerialPort(const std::string& portName, const std::optional<SerialP
     return WriteSerialPort(portName, config, source, notify, TransferControl{}, margin);
 }
 
-Outcome WriteSerialPort(const std::string& portName, const std::optional<SerialPortConfig>& config,
-                        SendSource& source, bool notify, const TransferControl& control,
-                        std::chrono::milliseconds margin) {
+Outcome WriteSerialPort(const std::string& portName, const std::optional<SerialPortConfig>& config, SendSource& source,
+                        bool notify, const TransferControl& control, std::chrono::milliseconds margin) {
     auto line = SerialLine::Open(PortDeviceName(portName));
     if (!line) return Outcome::Failure(line.notice());
     if (!config) return Outcome::Failure(Notice::Error("PO_GSTR_SET_COM_NEED_CONFIG"));

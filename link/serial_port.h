@@ -37,8 +37,8 @@ std::chrono::milliseconds SerialStallTimeout(const SerialPortConfig& config,
 // first", "Configure com port fail", "Set fail" (also when the port took
 // nothing for SerialStallTimeout, detail "timed out"), "Cancelled"; success
 // with notify: "Set success".
-Outcome WriteSerialPort(const std::string& portName, const std::optional<SerialPortConfig>& config,
-                        SendSource& source, bool notify, const TransferControl& control,
+Outcome WriteSerialPort(const std::string& portName, const std::optional<SerialPortConfig>& config, SendSource& source,
+                        bool notify, const TransferControl& control,
                         std::chrono::milliseconds margin = kSerialWriteMargin);
 
 // The same for bytes in memory, without progress or cancel.

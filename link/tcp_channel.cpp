@@ -36,8 +36,8 @@ Ready WaitFor(int fd, short events, int timeoutMs, const TransferControl& contro
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     for (;;) {
         if (control.Cancelled()) return Ready::Cancelled;
-        const auto left =
-            std::max<long long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+        const auto left = std::max<long long>(
+            0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
         pollfd p{fd, events, 0};
         const int n = poll(&p, 1, static_cast<int>(std::min<long long>(left, kWaitSliceMs)));
         if (n < 0 && errno == EINTR) continue;

@@ -4,8 +4,8 @@
 // an emulated machine.
 
 #include <cups/cups.h>
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -71,8 +71,8 @@ TEST(EveryLink, ParallelLinkDeliversTheBytesToADeviceAndRefusesAFile) {
     std::ofstream(file) << "keep me";
     ToolRun refused = RunTool({"--link", "lp:" + file, "selftest"});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.err, "kelvad-printer: Open lpt fail: " + file +
-                               " is not a device (a file is written with the file: link)\n");
+    EXPECT_EQ(refused.err,
+              "kelvad-printer: Open lpt fail: " + file + " is not a device (a file is written with the file: link)\n");
     std::ifstream kept(file);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), "keep me");
 }
