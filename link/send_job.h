@@ -50,7 +50,7 @@ struct SendJob {
     SendTarget target;
     std::vector<SendPiece> pieces;
     bool notify = false;  // "Set success" on success, where the link gives one
-    LinkTimeouts timeouts;
+    LinkTimeouts timeouts{};
 };
 
 // Sends every piece in order as one transfer. Progress is bytes taken by the

@@ -5,7 +5,7 @@
 namespace kelvad {
 
 Outcome SendToPrinter(const LinkState& state, ByteView bytes, bool notify) {
-    return RunSendJob(SendJob{state, {SendPiece::View(bytes)}, notify, {}});
+    return RunSendJob(SendJob{state, {SendPiece::View(bytes)}, notify});
 }
 
 }  // namespace kelvad
