@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "cli/link_target.h"
+#include "cli/progress_line.h"
 #include "common/text.h"
+#include "link/send_source.h"
 
 namespace kelvad::cli {
 
@@ -18,6 +20,7 @@ const std::vector<CliOption>& GlobalOptions() {
         {"link", "LINK", "the printer link (below); default: $KELVAD_PRINTER_LINK"},
         {"dry-run", "", "print the command's bytes as hex and send nothing (no link needed)"},
         {"verbose", "", "also report success and the network diagnostics on standard error"},
+        {"quiet", "", "no progress line while a long send runs"},
         {"help", "", "show this help, or a command's help after its name"},
         {"version", "", "show the version"},
     };
@@ -28,6 +31,7 @@ struct Globals {
     std::optional<std::string> link;
     bool dryRun = false;
     bool verbose = false;
+    bool quiet = false;
     bool help = false;
     bool version = false;
 };
@@ -56,6 +60,8 @@ void ApplyGlobal(Globals& globals, const std::string& name, const std::string& v
         globals.dryRun = true;
     else if (name == "verbose")
         globals.verbose = true;
+    else if (name == "quiet")
+        globals.quiet = true;
     else if (name == "help")
         globals.help = true;
     else if (name == "version")
@@ -129,7 +135,7 @@ void PrintCommandList(std::ostream& out, const std::vector<const CliCommand*>& c
 }
 
 void PrintHelp(std::ostream& out, const std::vector<CliCommand>& table) {
-    out << "Usage: " << kProgramName << " [--link LINK] [--dry-run] [--verbose] COMMAND [ARGS]\n"
+    out << "Usage: " << kProgramName << " [--link LINK] [--dry-run] [--verbose] [--quiet] COMMAND [ARGS]\n"
         << "       " << kProgramName << " COMMAND --help\n\n"
         << "Sends commands to a receipt printer over any of its links.\n\n"
         << "Commands:\n";
@@ -147,13 +153,17 @@ void PrintHelp(std::ostream& out, const std::vector<CliCommand>& table) {
            "  lp:DEVICE                parallel port, e.g. lp:/dev/lp0\n"
            "  usb[:DEVICE]             the supported USB printer that is plugged in (or that usblp node)\n"
            "  cups:QUEUE               a CUPS print queue, sent as raw data\n"
-           "  file:PATH                append the exact bytes to a file (scripts and tests)\n"
+           "  file:PATH                append the exact bytes to a file, or hand them to the program\n"
+           "                           reading a named pipe (scripts and tests)\n"
            "\nOutput and exit status:\n"
            "  A command that reached the printer prints nothing and exits with 0 (with --verbose the\n"
            "  link's confirmation, such as \"Set success\", goes to standard error).\n"
-           "  1: the printer could not be reached or a value was refused; the message and the\n"
-           "     system's reason go to standard error.\n"
-           "  2: a mistake in the command line.\n";
+           "  1: the printer could not be reached, a value was refused, a file could not be read,\n"
+           "     or the send was cancelled (Ctrl-C: \"Cancelled\"); the message and the system's\n"
+           "     reason go to standard error.\n"
+           "  2: a mistake in the command line.\n"
+           "  A send that takes longer than half a second shows its progress on standard error\n"
+           "  while that is a terminal (not with --quiet).\n";
 }
 
 void PrintCommandHelp(std::ostream& out, const CliCommand& command) {
@@ -188,6 +198,46 @@ std::string NoticeLine(const Notice& notice) {
     std::string text = notice.Text();
     if (!notice.detail.empty()) text += ": " + notice.detail;
     return text;
+}
+
+int Failure(CliEnvironment& env, const Notice& notice) {
+    env.err << kProgramName << ": " << NoticeLine(notice) << '\n';
+    return kExitFailure;
+}
+
+// What the command sends, as pieces; a command that builds bytes gives one.
+Result<std::vector<SendPiece>> BuildPieces(const CliCommand& command, const CliArgs& args,
+                                           const TransferControl& control) {
+    if (command.buildPieces) return command.buildPieces(args, control);
+    Result<PrinterCommand> bytes = command.build(args);
+    if (!bytes) return bytes.notice();
+    return std::vector<SendPiece>{SendPiece::Bytes(std::move(bytes).value())};
+}
+
+// --dry-run: the bytes as one hex line, streamed, so a file of any size (or
+// a device that never ends) is printed in bounded memory until Ctrl-C.
+int PrintHex(CliEnvironment& env, const std::vector<SendPiece>& pieces, const TransferControl& control) {
+    SendSource source(pieces);
+    if (auto refused = source.Open()) return Failure(env, *refused);
+    bool first = true;
+    errno = 0;
+    while (env.out) {
+        ByteView chunk;
+        const SendSource::Step step = source.Next(chunk, control);
+        if (step == SendSource::Step::End) break;
+        if (step == SendSource::Step::Failed) return Failure(env, source.Failure());
+        if (step == SendSource::Step::Cancelled || control.Cancelled()) return Failure(env, CancelledNotice());
+        env.out << (first ? "" : " ") << ToHex(chunk);
+        first = false;
+    }
+    // Output that never arrived (a full disk, a closed pipe) is no success.
+    if (env.out) env.out << '\n' << std::flush;
+    if (!env.out) {
+        const int error = errno ? errno : EIO;
+        env.err << kProgramName << ": cannot write to standard output: " << OsReason(error) << '\n';
+        return kExitFailure;
+    }
+    return kExitSuccess;
 }
 
 int UsageFailure(CliEnvironment& env, const std::vector<std::string>& errors, const std::string& helpHint) {
@@ -284,35 +334,28 @@ int RunCli(const std::vector<std::string>& tokens, const std::vector<CliCommand>
         link = std::move(parsed).value();
     }
 
-    Result<PrinterCommand> bytes = command->build(args);
+    const TransferControl stopOnly{nullptr, env.cancel};
+    Result<std::vector<SendPiece>> pieces = BuildPieces(*command, args, stopOnly);
     if (!args.UsageErrors().empty()) return UsageFailure(env, args.UsageErrors(), commandHint);
-    if (!bytes) {
-        env.err << kProgramName << ": " << NoticeLine(bytes.notice()) << '\n';
-        return kExitFailure;
-    }
-    if (globals.dryRun) {
-        // Output that never arrived (a full disk, a closed pipe) is no success.
-        errno = 0;
-        env.out << ToHex(*bytes) << '\n' << std::flush;
-        if (!env.out) {
-            const int error = errno ? errno : EIO;
-            env.err << kProgramName << ": cannot write to standard output: " << OsReason(error) << '\n';
-            return kExitFailure;
-        }
-        return kExitSuccess;
-    }
+    if (!pieces) return Failure(env, pieces.notice());
+    // A Ctrl-C while the command read its input (a key typed at a prompt)
+    // must not send what was half read.
+    if (stopOnly.Cancelled()) return Failure(env, CancelledNotice());
+    if (globals.dryRun) return PrintHex(env, *pieces, stopOnly);
     if (!link) {
         return UsageFailure(
             env, {"no printer link: give --link LINK or set " + std::string(kLinkVariable) + " (or use --dry-run)"},
             "--help");
     }
     link->state.tcp.diagnostics = globals.verbose;
-    const Outcome outcome = SendOverLink(*link, *bytes, true);
-    if (!outcome.ok) {
-        env.err << kProgramName << ": " << NoticeLine(outcome.notice.value_or(Notice::Error("PO_GSTR_SET_FAIL")))
-                << '\n';
-        return kExitFailure;
+    Outcome outcome;
+    {
+        ProgressLine progress(env.err, env.errIsTerminal && !globals.quiet);
+        const TransferControl control{[&](std::uint64_t sent, std::uint64_t total) { progress.Update(sent, total); },
+                                      env.cancel};
+        outcome = SendOverLink(*link, std::move(pieces).value(), true, control);
     }
+    if (!outcome.ok) return Failure(env, outcome.notice.value_or(Notice::Error("PO_GSTR_SET_FAIL")));
     if (globals.verbose && outcome.notice) env.err << NoticeLine(*outcome.notice) << '\n';
     return kExitSuccess;
 }

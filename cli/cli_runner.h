@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/command_table.h"
+#include "common/transfer.h"
 
 namespace kelvad::cli {
 
@@ -24,6 +25,12 @@ struct CliEnvironment {
     std::ostream& out;
     std::ostream& err;
     std::optional<std::string> linkVariable;  // the value of KELVAD_PRINTER_LINK, if set
+    // Set by Ctrl-C (SIGINT, SIGTERM): the send stops, the port is closed as
+    // it would be after a failure, and the command exits with 1, "Cancelled".
+    const CancelFlag* cancel = nullptr;
+    // `err` is a terminal: a send that takes a while shows its progress there
+    // on one updating line (unless --quiet).
+    bool errIsTerminal = false;
 };
 
 // `arguments` without the program name.

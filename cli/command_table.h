@@ -17,6 +17,8 @@
 #include "cli/cli_args.h"
 #include "common/bytes.h"
 #include "common/result.h"
+#include "common/transfer.h"
+#include "link/send_piece.h"
 
 namespace kelvad::cli {
 
@@ -43,6 +45,10 @@ struct CliCommand {
     // A command that sends: the bytes, or the refusal (exit status 1; the
     // command line's own mistakes go to args.UsageError, exit status 2).
     std::function<Result<PrinterCommand>(const CliArgs&)> build;
+    // A command that sends pieces streamed from files (raw --file), in place
+    // of `build`: the pieces, or the refusal. The control's flag is the
+    // operator's Ctrl-C, for a wait on standard input.
+    std::function<Result<std::vector<SendPiece>>(const CliArgs&, const TransferControl&)> buildPieces;
     // A command that does not send: returns the exit status.
     std::function<int(const CliArgs&, CliOutput&)> run;
 };

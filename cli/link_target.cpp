@@ -1,17 +1,11 @@
 #include "cli/link_target.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 
-#include "common/file_descriptor.h"
-#include "common/text.h"
 #include "devices/device_enumeration.h"
-#include "link/send_to_printer.h"
+#include "link/send_job.h"
 
 namespace kelvad::cli {
 
@@ -123,19 +117,6 @@ Result<LinkTarget> ParseSerial(std::string_view target, std::string_view rest) {
     return link;
 }
 
-Outcome AppendToFile(const std::string& path, ByteView bytes) {
-    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", path + ": " + OsReason(errno)));
-    if (const int error = WriteAll(fd, bytes.data(), bytes.size()); error != 0) {
-        close(fd);
-        return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", path + ": " + OsReason(error)));
-    }
-    if (close(fd) != 0) {
-        return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", path + ": " + OsReason(errno)));
-    }
-    return Outcome::Success();
-}
-
 }  // namespace
 
 Result<LinkTarget> ParseLinkTarget(std::string_view text) {
@@ -169,17 +150,21 @@ Result<LinkTarget> ParseLinkTarget(std::string_view text) {
                    "cups:QUEUE or file:PATH");
 }
 
-Outcome SendOverLink(const LinkTarget& target, ByteView bytes, bool notify) {
-    if (target.sink == LinkTarget::Sink::File) return AppendToFile(target.filePath, bytes);
-    if (!target.findUsb) return SendToPrinter(target.state, bytes, notify);
-    auto device = FindUsbPrinter();
-    if (!device) {
-        return Outcome::Failure(Notice::Literal(std::string("no supported USB printer (vendor ") + kPrinterVendorId +
-                                                ", product " + kPrinterProductId + ") is plugged in"));
+Outcome SendOverLink(const LinkTarget& target, std::vector<SendPiece> pieces, bool notify,
+                     const TransferControl& control) {
+    SendJob job{target.state, std::move(pieces), notify, {}};
+    if (target.sink == LinkTarget::Sink::File) {
+        job.target = FileTarget{target.filePath};
+    } else if (target.findUsb) {
+        auto device = FindUsbPrinter();
+        if (!device) {
+            return Outcome::Failure(Notice::Literal(std::string("no supported USB printer (vendor ") +
+                                                    kPrinterVendorId + ", product " + kPrinterProductId +
+                                                    ") is plugged in"));
+        }
+        std::get<LinkState>(job.target).link.name = *device;
     }
-    LinkState state = target.state;
-    state.link.name = *device;
-    return SendToPrinter(state, bytes, notify);
+    return RunSendJob(job, control);
 }
 
 }  // namespace kelvad::cli

@@ -8,16 +8,19 @@
 //   lp:DEVICE              parallel link
 //   usb[:DEVICE]           the supported USB printer that is plugged in (or the usblp node given)
 //   cups:QUEUE             print-queue link, sent raw
-//   file:PATH              appends the bytes to a file (scripts and tests)
+//   file:PATH              appends the bytes to a file, or hands them to the reader of a named pipe
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/bytes.h"
 #include "common/notice.h"
 #include "common/result.h"
+#include "common/transfer.h"
 #include "link/printer_link.h"
+#include "link/send_piece.h"
 
 namespace kelvad::cli {
 
@@ -32,8 +35,10 @@ struct LinkTarget {
 // The link the text names; a refusal is a mistake in the command line.
 Result<LinkTarget> ParseLinkTarget(std::string_view text);
 
-// Sends over the link. A usb link without a device looks for the printer
-// first. notify asks for "Set success" where the link gives it.
-Outcome SendOverLink(const LinkTarget& target, ByteView bytes, bool notify);
+// Sends the pieces over the link as one transfer. A usb link without a device
+// looks for the printer first. notify asks for "Set success" where the link
+// gives it.
+Outcome SendOverLink(const LinkTarget& target, std::vector<SendPiece> pieces, bool notify,
+                     const TransferControl& control);
 
 }  // namespace kelvad::cli

@@ -10,6 +10,13 @@ UniqueFd::~UniqueFd() {
     if (fd_ >= 0) ::close(fd_);
 }
 
+int UniqueFd::close() {
+    if (fd_ < 0) return 0;
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result == 0 ? 0 : errno;
+}
+
 int WriteAll(int fd, const void* data, std::size_t size) {
     const auto* next = static_cast<const char*>(data);
     std::size_t done = 0;

@@ -15,6 +15,9 @@ public:
 
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
+    // Closes now: 0, or the errno of a close that failed (a write that the
+    // file system reports only then).
+    int close();
 
 private:
     int fd_;

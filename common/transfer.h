@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "common/notice.h"
+
 namespace kelvad {
 
 // Set from any thread, or from a signal handler (a lock-free atomic store);
@@ -35,5 +37,15 @@ struct TransferControl {
     }
     bool Cancelled() const { return cancel != nullptr && cancel->Cancelled(); }
 };
+
+// What a cancelled transfer reports: "Cancelled", with the caption "ERROR". A
+// cancelled transfer never reports success.
+inline constexpr const char* kCancelledMessageId = "PO_GSTR_CANCELLED";
+inline Notice CancelledNotice() {
+    return Notice::Error(kCancelledMessageId);
+}
+inline bool IsCancelled(const Outcome& outcome) {
+    return !outcome.ok && outcome.notice && outcome.notice->messageId == kCancelledMessageId;
+}
 
 }  // namespace kelvad

@@ -1,34 +1,50 @@
 #pragma once
-// Writing a command to a local port (serial or parallel) without trusting the
-// driver to take it in one go, and without waiting forever for a printer that
-// stopped taking data.
+// The one write loop of the links (serial, parallel, USB, TCP, file): every
+// byte of a send is written to a non-blocking descriptor, however little the
+// device takes at a time, until all is taken, a write fails, the device takes
+// nothing for the stall time, or the operator cancels.
 
 #include <chrono>
-#include <cstddef>
+#include <cstdint>
 #include <string>
 
-#include "common/bytes.h"
-#include "common/text.h"
+#include "common/transfer.h"
+#include "link/send_source.h"
 
 namespace kelvad {
 
-using Deadline = std::chrono::steady_clock::time_point;
-
-struct WriteReport {
-    std::size_t written = 0;
-    int error = 0;  // errno of the write that failed, 0 when none failed
-    bool timedOut = false;
-
-    bool Complete(std::size_t length) const { return written == length && error == 0 && !timedOut; }
+struct WriteRules {
+    // How long the device may take nothing before the send gives up; counted
+    // from the last byte it took, so a slow printer that keeps taking data is
+    // never cut off.
+    std::chrono::milliseconds stallTimeout{30'000};
+    // Sockets are written with send(MSG_NOSIGNAL).
+    bool socket = false;
 };
 
-// Writes every byte to `fd` (opened with O_NONBLOCK), continuing partial
-// writes and waiting for the device to take more, until all is written, a
-// write fails or `deadline` passes.
-WriteReport WriteAllBefore(int fd, ByteView bytes, Deadline deadline);
+struct WriteReport {
+    enum class End { Complete, Failed, Stalled, Cancelled, SourceFailed };
+    End end = End::Complete;
+    std::uint64_t written = 0;
+    int error = 0;  // errno of the write that failed (End::Failed)
 
-// The operator's reading of a failed write: "timed out", or the OS reason with
+    bool Complete() const { return end == End::Complete; }
+};
+
+// Writes everything `source` yields to `fd` (opened with O_NONBLOCK),
+// reporting the bytes taken so far of source.Total() after every write that
+// took some, so progress reaches the total exactly once. A reader that went
+// away is EPIPE, never a signal. The cancel flag is looked at between writes
+// and at least every 100 ms while the device takes nothing.
+WriteReport WriteFromSource(int fd, SendSource& source, const WriteRules& rules, const TransferControl& control);
+
+enum class WaitEnd { Ready, Stalled, Cancelled, HungUp };
+// Waits until `fd` shows POLLOUT or `deadline` passes, looking at the cancel
+// flag in short slices.
+WaitEnd WaitWritable(int fd, std::chrono::steady_clock::time_point deadline, const TransferControl& control);
+
+// The operator's reading of a failed write (End::Failed): the OS reason, with
 // how far the write got when it got anywhere.
-std::string WriteFailureDetail(const WriteReport& report, std::size_t length);
+std::string WriteFailureDetail(const WriteReport& report, std::uint64_t total);
 
 }  // namespace kelvad

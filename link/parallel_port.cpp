@@ -8,6 +8,7 @@
 #include "common/file_descriptor.h"
 #include "link/device_write.h"
 #include "link/machine_settings.h"
+#include "link/open_failure.h"
 #include "link/printer_link.h"
 
 namespace kelvad {
@@ -21,21 +22,33 @@ std::chrono::seconds ParallelWriteTimeout(const std::string& storedText) {
 }
 
 Outcome WriteParallelPort(const std::string& portName, ByteView bytes, bool notify) {
+    SendSource source(bytes);
+    source.Open();
+    return WriteParallelPort(portName, source, notify, TransferControl{});
+}
+
+Outcome WriteParallelPort(const std::string& portName, SendSource& source, bool notify,
+                          const TransferControl& control) {
     const std::string device = PortDeviceName(portName);
     // Read and write access, as for every port: a pipe standing in for the
     // printer then never raises SIGPIPE, since this process is a reader too.
     UniqueFd port(::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!port.valid()) {
-        int error = errno;
-        std::string detail = OsReason(error);
-        if (error == EACCES || error == EPERM) detail += ": add your user to the lp group";
-        if (error == EBUSY) detail += ": another program is using the port";
-        return Outcome::Failure(Notice::Error("PO_GSTR_OPEN_LPT_FAIL", detail));
+        return Outcome::Failure(
+            Notice::Error("PO_GSTR_OPEN_LPT_FAIL", OpenFailureDetail(errno, DeviceLink::Parallel, device)));
     }
-    const auto timeout = ParallelWriteTimeout(LookUpMachineString(kTransmissionRetryTimeout));
-    WriteReport report = WriteAllBefore(port.get(), bytes, std::chrono::steady_clock::now() + timeout);
-    if (!report.Complete(bytes.size())) {
-        return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", WriteFailureDetail(report, bytes.size())));
+    if (auto notDevice = NotADeviceDetail(port.get(), device)) {
+        return Outcome::Failure(Notice::Error("PO_GSTR_OPEN_LPT_FAIL", *notDevice));
+    }
+    const WriteRules rules{ParallelWriteTimeout(LookUpMachineString(kTransmissionRetryTimeout)), false};
+    const WriteReport report = WriteFromSource(port.get(), source, rules, control);
+    switch (report.end) {
+        case WriteReport::End::Complete: break;
+        case WriteReport::End::Cancelled: return Outcome::Failure(CancelledNotice());
+        case WriteReport::End::SourceFailed: return Outcome::Failure(source.Failure());
+        case WriteReport::End::Stalled: return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", "timed out"));
+        case WriteReport::End::Failed:
+            return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", WriteFailureDetail(report, source.Total())));
     }
     return notify ? Outcome::Success(Notice::SetSuccess()) : Outcome::Success();
 }

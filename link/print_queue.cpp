@@ -1,5 +1,6 @@
 #include "link/print_queue.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -48,14 +49,23 @@ Outcome WritePrintQueue(const std::string& queueName, ByteView bytes, bool notif
     return WritePrintQueue(queueName, bytes, notify, CupsTimeouts{});
 }
 
+Outcome WritePrintQueue(const std::string& queueName, ByteView bytes, bool notify, const CupsTimeouts& timeouts) {
+    SendSource source(bytes);
+    source.Open();
+    return WritePrintQueue(queueName, source, notify, TransferControl{}, timeouts);
+}
+
 // `notify` is accepted for the common transport signature: this link reports
 // failures only, never a success box.
-Outcome WritePrintQueue(const std::string& queueName, ByteView bytes, bool, const CupsTimeouts& timeouts) {
+Outcome WritePrintQueue(const std::string& queueName, SendSource& source, bool, const TransferControl& control,
+                        const CupsTimeouts& timeouts) {
     if (!IsPlausibleQueueName(queueName)) return Fail("PO_GSTR_OPEN_PRINTER_FAIL", {});
+    if (control.Cancelled()) return Outcome::Failure(CancelledNotice());
     // A connection per send: nothing stays open between two commands.
     auto scheduler = std::make_unique<CupsConnection>(timeouts);
     if (!scheduler->ok() || !QueueExists(scheduler->get(), queueName))
         return Fail("PO_GSTR_OPEN_PRINTER_FAIL", scheduler->FailureText());
+    if (control.Cancelled()) return Outcome::Failure(CancelledNotice());
 
     // Creating the job starts the document: a queue that is there but refuses
     // jobs (or the raw format) fails at this step, not at the opening.
@@ -66,25 +76,40 @@ Outcome WritePrintQueue(const std::string& queueName, ByteView bytes, bool, cons
 
     // A job that failed half-way must not stay in the queue half-filled. The
     // failed connection may be mid-request, so the cancel goes on a new one.
-    auto failJob = [&](const char* id) {
-        std::string detail = scheduler->FailureText();
+    auto cancelJob = [&](Outcome outcome) {
         scheduler.reset();
         CupsConnection canceller(timeouts);
         if (canceller.ok()) cupsCancelJob2(canceller.get(), name, job, 0);
-        return Fail(id, std::move(detail));
+        return outcome;
     };
+    auto failJob = [&](const char* id) { return cancelJob(Fail(id, scheduler->FailureText())); };
     // The format tells the scheduler to pass the bytes through untouched.
     if (cupsStartDocument(http, name, job, kJobTitle, CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE)
         return failJob("PO_GSTR_START_DOC_FAIL");
-    std::size_t written = 0;
-    if (!bytes.empty()) {
-        if (cupsWriteRequestData(http, reinterpret_cast<const char*>(bytes.data()), bytes.size()) !=
-            HTTP_STATUS_CONTINUE)
-            return failJob("PO_GSTR_WRITE_PRINTER_FAIL");
-        written = bytes.size();
+    const std::uint64_t total = source.Total();
+    std::uint64_t written = 0;
+    for (;;) {
+        ByteView chunk;
+        const SendSource::Step step = source.Next(chunk, control);
+        if (step == SendSource::Step::End) break;
+        if (step == SendSource::Step::Failed) return cancelJob(Outcome::Failure(source.Failure()));
+        if (step == SendSource::Step::Cancelled || control.Cancelled())
+            return cancelJob(Outcome::Failure(CancelledNotice()));
+        // libcups writes the whole chunk or fails; chunks keep the cancel flag
+        // looked at while a large job streams.
+        for (std::size_t at = 0; at < chunk.size(); at += kSendChunkSize) {
+            if (control.Cancelled()) return cancelJob(Outcome::Failure(CancelledNotice()));
+            const std::size_t size = std::min(kSendChunkSize, chunk.size() - at);
+            if (cupsWriteRequestData(http, reinterpret_cast<const char*>(chunk.data() + at), size) !=
+                HTTP_STATUS_CONTINUE)
+                return failJob("PO_GSTR_WRITE_PRINTER_FAIL");
+            written += size;
+            control.Report(written, total);
+        }
     }
+    // The last moment a cancel can still keep the job from printing.
+    if (control.Cancelled()) return cancelJob(Outcome::Failure(CancelledNotice()));
     if (cupsFinishDocument(http, name) > IPP_STATUS_OK_CONFLICTING) return failJob("PO_GSTR_END_DOC_FAIL");
-    if (written != bytes.size()) return Fail("PO_GSTR_WRITE_PRINTER_LESS", {});
     return Outcome::Success();
 }
 

@@ -5,9 +5,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <thread>
 #include <utility>
+
+#include "common/text.h"
+#include "link/open_failure.h"
 
 namespace kelvad {
 namespace {
@@ -33,21 +37,40 @@ constexpr std::array kSpeeds{
 constexpr const char* kOpenFail = "PO_GSTR_OPEN_COM_FAIL";
 constexpr const char* kConfigureFail = "PO_GSTR_SET_COM_FAIL";
 
-std::string OpenFailureDetail(int error, const std::string& devicePath) {
-    switch (error) {
-        case EACCES:
-        case EPERM: return OsReason(error) + ": add your user to the dialout group";
-        case EBUSY: return OsReason(error) + ": another program is using the port";
-        case ENOTTY: return devicePath + " is not a serial port";
-        default: return OsReason(error);
+Notice OpenFailure(int error, const std::string& devicePath) {
+    return Notice::Error(kOpenFail, OpenFailureDetail(error, DeviceLink::Serial, devicePath));
+}
+
+// The ports this process holds exclusively, for ReleaseHeldSerialPortsNow, as
+// descriptor + 1 (0 is a free slot). A send holds one port at a time; a few
+// slots leave room for a port configuration running beside a send.
+std::atomic<int> heldPorts[8];
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void MarkHeld(int fd) {
+    for (auto& slot : heldPorts) {
+        int free = 0;
+        if (slot.compare_exchange_strong(free, fd + 1)) return;
     }
 }
 
-Notice OpenFailure(int error, const std::string& devicePath) {
-    return Notice::Error(kOpenFail, OpenFailureDetail(error, devicePath));
+void MarkReleased(int fd) {
+    for (auto& slot : heldPorts) {
+        int held = fd + 1;
+        if (slot.compare_exchange_strong(held, 0)) return;
+    }
 }
 
 }  // namespace
+
+void ReleaseHeldSerialPortsNow() noexcept {
+    for (auto& slot : heldPorts) {
+        const int fd = slot.load() - 1;
+        if (fd < 0) continue;
+        ::tcflush(fd, TCOFLUSH);
+        ::ioctl(fd, TIOCNXCL);
+    }
+}
 
 std::optional<speed_t> SpeedConstant(std::uint32_t baudRate) {
     for (const auto& entry : kSpeeds) {
@@ -145,6 +168,7 @@ Result<SerialLine> SerialLine::Open(const std::string& devicePath) {
         ::close(fd);
         return OpenFailure(error, devicePath);
     }
+    MarkHeld(fd);
     return SerialLine(fd);
 }
 
@@ -184,23 +208,35 @@ Outcome SerialLine::Apply(const SerialPortConfig& config) {
     return Outcome::Success();
 }
 
-WriteReport SerialLine::WriteAndDrain(ByteView bytes, Deadline deadline) {
-    WriteReport report = WriteAllBefore(fd_, bytes, deadline);
-    if (report.Complete(bytes.size())) {
-        // tcdrain cannot be bounded, so wait for the driver's queue to empty
-        // first; what is left then is at most the UART's own FIFO, which the
-        // driver drains in bounded time.
+WriteReport SerialLine::WriteAndDrain(SendSource& source, std::chrono::milliseconds stallTimeout,
+                                      const TransferControl& control) {
+    WriteReport report = WriteFromSource(fd_, source, WriteRules{stallTimeout, false}, control);
+    if (report.Complete()) {
+        // tcdrain cannot be bounded or cancelled, so wait for the driver's
+        // queue to empty first; what is left then is at most the UART's own
+        // FIFO, which the driver drains in bounded time. The queue getting
+        // shorter is progress.
+        using Clock = std::chrono::steady_clock;
         int queued = 0;
+        int lastQueued = -1;
+        auto lastProgress = Clock::now();
         while (::ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued > 0) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                report.timedOut = true;
+            if (control.Cancelled()) {
+                report.end = WriteReport::End::Cancelled;
+                break;
+            }
+            if (queued != lastQueued) {
+                lastQueued = queued;
+                lastProgress = Clock::now();
+            } else if (Clock::now() - lastProgress >= stallTimeout) {
+                report.end = WriteReport::End::Stalled;
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        if (!report.timedOut) ::tcdrain(fd_);
+        if (report.Complete()) ::tcdrain(fd_);
     }
-    if (!report.Complete(bytes.size())) ::tcflush(fd_, TCOFLUSH);
+    if (!report.Complete()) ::tcflush(fd_, TCOFLUSH);
     return report;
 }
 
@@ -209,6 +245,7 @@ void SerialLine::Close() {
     // The exclusive mark stays on the terminal after close (a pty keeps it
     // while its master is open): take it off so the next open succeeds.
     ::ioctl(fd_, TIOCNXCL);
+    MarkReleased(fd_);
     ::close(fd_);
     fd_ = -1;
 }

@@ -4,12 +4,14 @@
 
 #include <termios.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "common/notice.h"
 #include "common/result.h"
+#include "common/transfer.h"
 #include "link/device_write.h"
 #include "link/printer_link.h"
 
@@ -52,10 +54,12 @@ public:
     // not take it (including a speed that the driver replaced with another).
     Outcome Apply(const SerialPortConfig& config);
 
-    // Writes every byte and waits until they have left the port, all before
-    // `deadline`. Bytes still queued at the deadline are discarded, so closing
-    // does not wait on them.
-    WriteReport WriteAndDrain(ByteView bytes, Deadline deadline);
+    // Writes every byte and waits until they have left the port; the port may
+    // take nothing for at most `stallTimeout` at a time, while writing and
+    // while its queue drains. Bytes still queued when the send fails or is
+    // cancelled are discarded, so closing does not wait on them.
+    WriteReport WriteAndDrain(SendSource& source, std::chrono::milliseconds stallTimeout,
+                              const TransferControl& control);
 
     // Gives up the exclusive hold and closes (also done on destruction).
     void Close();
@@ -64,5 +68,11 @@ private:
     explicit SerialLine(int fd) : fd_(fd) {}
     int fd_ = -1;
 };
+
+// Gives up the exclusive hold (and the unsent output) of every serial port
+// this process has open, for a program about to end at once (a second
+// Ctrl-C): the port must not stay barred to everyone else. Safe in a signal
+// handler.
+void ReleaseHeldSerialPortsNow() noexcept;
 
 }  // namespace kelvad

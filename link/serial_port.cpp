@@ -14,22 +14,32 @@ std::chrono::milliseconds SerialWriteTimeout(const SerialPortConfig& config, std
     return std::chrono::milliseconds(static_cast<std::chrono::milliseconds::rep>(lineMs)) + margin;
 }
 
-Outcome WriteSerialPort(const std::string& portName, const std::optional<SerialPortConfig>& config, ByteView bytes,
-                        bool notify) {
-    return WriteSerialPort(portName, config, bytes, notify, kSerialWriteMargin);
+std::chrono::milliseconds SerialStallTimeout(const SerialPortConfig& config, std::chrono::milliseconds margin) {
+    return SerialWriteTimeout(config, kSerialKernelBuffer, margin);
 }
 
 Outcome WriteSerialPort(const std::string& portName, const std::optional<SerialPortConfig>& config, ByteView bytes,
                         bool notify, std::chrono::milliseconds margin) {
+    SendSource source(bytes);
+    source.Open();
+    return WriteSerialPort(portName, config, source, notify, TransferControl{}, margin);
+}
+
+Outcome WriteSerialPort(const std::string& portName, const std::optional<SerialPortConfig>& config, SendSource& source,
+                        bool notify, const TransferControl& control, std::chrono::milliseconds margin) {
     auto line = SerialLine::Open(PortDeviceName(portName));
     if (!line) return Outcome::Failure(line.notice());
     if (!config) return Outcome::Failure(Notice::Error("PO_GSTR_SET_COM_NEED_CONFIG"));
     if (Outcome applied = line.value().Apply(*config); !applied.ok) return applied;
 
-    const auto deadline = std::chrono::steady_clock::now() + SerialWriteTimeout(*config, bytes.size(), margin);
-    WriteReport report = line.value().WriteAndDrain(bytes, deadline);
-    if (!report.Complete(bytes.size())) {
-        return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", WriteFailureDetail(report, bytes.size())));
+    const WriteReport report = line.value().WriteAndDrain(source, SerialStallTimeout(*config, margin), control);
+    switch (report.end) {
+        case WriteReport::End::Complete: break;
+        case WriteReport::End::Cancelled: return Outcome::Failure(CancelledNotice());
+        case WriteReport::End::SourceFailed: return Outcome::Failure(source.Failure());
+        case WriteReport::End::Stalled: return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", "timed out"));
+        case WriteReport::End::Failed:
+            return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", WriteFailureDetail(report, source.Total())));
     }
     return notify ? Outcome::Success(Notice::SetSuccess()) : Outcome::Success();
 }

@@ -7,7 +7,9 @@
 
 #include "common/bytes.h"
 #include "common/notice.h"
+#include "common/transfer.h"
 #include "link/printer_link.h"
+#include "link/send_source.h"
 
 namespace kelvad {
 
@@ -31,12 +33,20 @@ struct TcpChunk {
 bool SendTcpChunks(const std::string& address, const std::vector<TcpChunk>& chunks, const TcpSettings& settings = {});
 
 // The same; on failure `reason` says why (the system's text: "Connection
-// refused", "Connection timed out", "No route to host", or a refused address).
+// refused", "Connection timed out", "No route to host", a refused address, or
+// that the printer stopped taking data for settings.sendTimeoutMs).
 bool SendTcpChunks(const std::string& address, const std::vector<TcpChunk>& chunks, const TcpSettings& settings,
                    std::string& reason);
 
-// The Ethernet transport: "Set fail" with the reason as detail on failure,
-// "Set success" on success with notify.
+// The Ethernet transport: one connection for everything `source` yields, then
+// the reply drain as above. "Set fail" with the reason as detail on failure,
+// "Cancelled" when the flag stopped it before every byte was sent (the
+// connection attempt included), "Set success" on success with notify. A cancel
+// during the reply drain only ends the drain: the printer has every byte.
+Outcome SendOverTcp(const std::string& address, const TcpSettings& settings, SendSource& source, bool notify,
+                    const TransferControl& control);
+
+// The same for bytes in memory, without progress or cancel.
 Outcome SendOverEthernet(const std::string& printerIpAddress, const TcpSettings& settings, ByteView bytes, bool notify);
 
 }  // namespace kelvad

@@ -4,6 +4,8 @@
 
 #include "common/bytes.h"
 #include "common/notice.h"
+#include "common/transfer.h"
+#include "link/send_source.h"
 
 namespace kelvad {
 
@@ -15,7 +17,15 @@ struct UsbWriteLimits {
     int stallTimeoutMs = 30000;
 };
 
-// Writes to the usblp device node of the found printer. Never a success box.
+// Writes to the usblp device node of the found printer (a character device, or
+// a named pipe handing the bytes on; anything else fails to open). Never a
+// success box. "Open usb printer fail", "Write usb printer fail", "Raw data
+// send to usb printer is less than request" (the printer stopped taking data),
+// "Cancelled".
+Outcome WriteUsbDevice(const std::string& devicePath, SendSource& source, bool notify, const TransferControl& control,
+                       const UsbWriteLimits& limits = {});
+
+// The same for bytes in memory, without progress or cancel.
 Outcome WriteUsbDevice(const std::string& devicePath, ByteView bytes, bool notify);
 Outcome WriteUsbDevice(const std::string& devicePath, ByteView bytes, bool notify, const UsbWriteLimits& limits);
 

@@ -12,6 +12,7 @@ KELVAD_TEST_PACKAGES=(
   cups-daemon cups-client cups-bsd
   iproute2 xvfb xauth
   clang-14 libclang-rt-14-dev
+  socat time
 )
 
 kelvad_install_packages() {

@@ -1,10 +1,12 @@
 // One command line reaches the printer on every kind of link: the same `raw`
-// command over a serial port (a pty), a parallel port (a stand-in file) and a
+// command over a serial port (a pty), a parallel port (a named pipe) and a
 // CUPS queue (a private scheduler). The USB link has its own test, which needs
 // an emulated machine.
 
 #include <cups/cups.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -49,15 +51,30 @@ TEST(EveryLink, SerialLinkAppliesItsLineSettingsAndDeliversTheBytes) {
     EXPECT_TRUE(settings.c_cflag & CRTSCTS);
 }
 
-TEST(EveryLink, ParallelLinkDeliversTheBytes) {
+TEST(EveryLink, ParallelLinkDeliversTheBytesToADeviceAndRefusesAFile) {
     test::TempMachineSettings settings;  // the write time-out comes from here, not from the machine's file
+    // A named pipe stands in for the port; the test reads the printer's end.
     const std::string device = settings.folder() + "/lp0";
-    std::ofstream(device).close();
+    ASSERT_EQ(::mkfifo(device.c_str(), 0600), 0);
+    const int printer = ::open(device.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(printer, 0);
     ToolRun run = RunTool({"--link", "lp:" + device, "selftest"});
     ASSERT_EQ(run.status, 0) << run.err;
-    std::ifstream written(device, std::ios::binary);
-    const PrinterCommand bytes((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(ToHex(bytes), "12 54");
+    std::uint8_t bytes[16];
+    const ssize_t n = ::read(printer, bytes, sizeof bytes);
+    ::close(printer);
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ(ToHex(ByteView(bytes, 2)), "12 54");
+
+    // A regular file named as the port would be overwritten from its start.
+    const std::string file = settings.folder() + "/notes.txt";
+    std::ofstream(file) << "keep me";
+    ToolRun refused = RunTool({"--link", "lp:" + file, "selftest"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              "kelvad-printer: Open lpt fail: " + file + " is not a device (a file is written with the file: link)\n");
+    std::ifstream kept(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), "keep me");
 }
 
 TEST(EveryLink, PrintQueueLinkMakesOneRawJob) {

@@ -3,14 +3,18 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "tests/support/loopback_printer.h"
+#include "tests/support/pty_pair.h"
 
 extern char** environ;
 
@@ -34,44 +38,81 @@ std::string TestDirectory() {
     return dir;
 }
 
-// Runs the tool with `arguments`, this environment without KELVAD_PRINTER_LINK
-// plus `extraEnvironment`, and standard input from /dev/null.
-ToolRun RunTool(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment = {}) {
-    // Tests run in parallel processes: each has its own output files.
-    const std::string dir = TestDirectory();
-    const std::string outPath = dir + "/stdout", errPath = dir + "/stderr";
-    const std::string tool = std::string(KELVAD_BIN_DIR) + "/kelvad-printer";
+// The tool started with `arguments`, this environment without
+// KELVAD_PRINTER_LINK plus `extraEnvironment`, standard input from `input`
+// (closed when empty); Finish() waits for it.
+class StartedTool {
+public:
+    StartedTool(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment = {},
+                const std::string& input = "/dev/null") {
+        // Tests run in parallel processes: each has its own output files.
+        const std::string dir = TestDirectory();
+        outPath_ = dir + "/stdout";
+        errPath_ = dir + "/stderr";
+        const std::string tool = std::string(KELVAD_BIN_DIR) + "/kelvad-printer";
 
-    std::vector<std::string> argStrings{tool};
-    argStrings.insert(argStrings.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& a : argStrings) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envStrings;
-    for (char** e = environ; *e; ++e) {
-        if (std::string_view(*e).rfind("KELVAD_PRINTER_LINK=", 0) != 0) envStrings.emplace_back(*e);
+        std::vector<std::string> argStrings{tool};
+        argStrings.insert(argStrings.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (auto& a : argStrings) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> envStrings;
+        for (char** e = environ; *e; ++e) {
+            if (std::string_view(*e).rfind("KELVAD_PRINTER_LINK=", 0) != 0) envStrings.emplace_back(*e);
+        }
+        envStrings.insert(envStrings.end(), extraEnvironment.begin(), extraEnvironment.end());
+        std::vector<char*> envp;
+        for (auto& e : envStrings) envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (input.empty()) {
+            posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
+        }
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&pid_, tool.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
     }
-    envStrings.insert(envStrings.end(), extraEnvironment.begin(), extraEnvironment.end());
-    std::vector<char*> envp;
-    for (auto& e : envStrings) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    ~StartedTool() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            Finish();
+        }
+    }
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    ToolRun run;
-    if (posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
+    pid_t pid() const { return pid_; }
+    // The peak memory of the running tool, in KiB (VmHWM).
+    long PeakKib() const {
+        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+        }
+        return -1;
+    }
+    ToolRun Finish() {
+        ToolRun run;
+        if (pid_ <= 0) return run;
         int status = 0;
-        waitpid(pid, &status, 0);
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        run.out = ReadAll(outPath);
-        run.err = ReadAll(errPath);
+        run.out = ReadAll(outPath_);
+        run.err = ReadAll(errPath_);
+        return run;
     }
-    posix_spawn_file_actions_destroy(&actions);
-    return run;
+
+private:
+    pid_t pid_ = -1;
+    std::string outPath_, errPath_;
+};
+
+ToolRun RunTool(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment = {},
+                const std::string& input = "/dev/null") {
+    return StartedTool(arguments, extraEnvironment, input).Finish();
 }
 
 std::string TcpLink(const kelvad::test::LoopbackPrinter& printer) {
@@ -154,6 +195,109 @@ TEST(KelvadPrinter, FileLinkAndRawFromAFile) {
     const ToolRun missing = RunTool({"--link", "file:" + sink, "raw", "--file", dir + "/missing.bin"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("No such file or directory"), std::string::npos) << missing.err;
+}
+
+// What a mistaken or unreadable source gets: a message and an exit status,
+// and nothing sent.
+TEST(KelvadPrinter, AnEmptyCommandOrAnUnreadableSourceIsAnError) {
+    const std::string dir = TestDirectory();
+    const std::string sink = dir + "/sink.bin";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string input;  // standard input; empty: closed
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"raw", ""}, "/dev/null", 2, "raw needs at least one byte"},
+        {{"raw", "0x"}, "/dev/null", 2, "raw needs at least one byte"},
+        {{"raw", "--file", dir}, "/dev/null", 1, "cannot read " + dir + ": Is a directory"},
+        {{"raw", "--file", "-"}, "/dev/null", 1, "cannot read standard input: it is empty"},
+        {{"raw", "--file", "-"}, "", 1, "cannot read standard input: Bad file descriptor"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments{"--link", "file:" + sink};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const ToolRun run = RunTool(arguments, {}, c.input);
+        EXPECT_EQ(run.status, c.status) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(sink)) << "nothing may be sent";
+}
+
+// Ctrl-C during a send to a port that takes nothing: the send stops through
+// its close path, so the port is not left held exclusively; a second Ctrl-C
+// may end the program at once, but releases the port first.
+TEST(KelvadPrinter, CtrlCStopsAStalledSerialSendAndLeavesThePortAsFound) {
+    for (int signals : {1, 2}) {
+        SCOPED_TRACE(signals);
+        kelvad::test::PtyPair port;
+        ASSERT_TRUE(port.ok());
+        port.FillUp();
+        StartedTool tool({"--link", "serial:" + port.path() + "?baud=115200", "raw", "--file", "/dev/zero"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        const auto interrupted = std::chrono::steady_clock::now();
+        for (int i = 0; i < signals; ++i) kill(tool.pid(), SIGINT);
+        const ToolRun run = tool.Finish();
+        EXPECT_LT(std::chrono::steady_clock::now() - interrupted, std::chrono::seconds(1));
+        if (signals == 1 || run.status == 1) {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, "kelvad-printer: Cancelled\n");
+        } else {
+            EXPECT_EQ(run.status, 128 + SIGINT);
+        }
+        int held = 0;
+        ioctl(port.slave(), TIOCGEXCL, &held);
+        EXPECT_EQ(held, 0) << "the port must not stay barred";
+
+        port.Read(SIZE_MAX, std::chrono::milliseconds(100));
+        const ToolRun next = RunTool({"--link", "serial:" + port.path(), "raw", "1B 40"});
+        EXPECT_EQ(next.status, 0) << next.err;
+        EXPECT_EQ(kelvad::ToHex(port.Read(2)), "1B 40");
+    }
+}
+
+// /dev/zero never ends: the tool streams it through a bounded buffer until
+// the operator stops it.
+TEST(KelvadPrinter, RawFromAnEndlessFileStreamsInBoundedMemoryUntilCancelled) {
+    const std::string fifo = TestDirectory() + "/printer";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    StartedTool tool({"--link", "file:" + fifo, "raw", "--file", "/dev/zero"});
+    const int printer = open(fifo.c_str(), O_RDONLY);
+    ASSERT_GE(printer, 0);
+    std::vector<char> buffer(1 << 20);
+    std::size_t received = 0;
+    while (received < (96u << 20)) {
+        const ssize_t n = read(printer, buffer.data(), buffer.size());
+        ASSERT_GT(n, 0);
+        received += static_cast<std::size_t>(n);
+    }
+    const long peakKib = tool.PeakKib();
+    kill(tool.pid(), SIGINT);
+    while (read(printer, buffer.data(), buffer.size()) > 0) {
+    }
+    close(printer);
+    const ToolRun run = tool.Finish();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "kelvad-printer: Cancelled\n");
+    EXPECT_GT(peakKib, 0);
+    EXPECT_LT(peakKib, 32 * 1024) << "memory grows with the file";
+}
+
+TEST(KelvadPrinter, APipeWhoseReaderWentAwayIsAFailureWithAMessage) {
+    const std::string fifo = TestDirectory() + "/printer";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    StartedTool tool({"--link", "file:" + fifo, "raw", "--file", "/dev/zero"});
+    const int printer = open(fifo.c_str(), O_RDONLY);
+    ASSERT_GE(printer, 0);
+    char some[4096];
+    ASSERT_GT(read(printer, some, sizeof some), 0);
+    close(printer);
+    const ToolRun run = tool.Finish();
+    EXPECT_EQ(run.status, 1) << "not ended by SIGPIPE";
+    EXPECT_EQ(run.err.rfind("kelvad-printer: Set fail: " + fifo + ": Broken pipe", 0), 0u) << run.err;
 }
 
 }  // namespace

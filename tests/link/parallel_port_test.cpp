@@ -125,6 +125,7 @@ TEST(ParallelPort, APrinterThatStopsTakingDataFailsAfterTheStoredTimeOut) {
     EXPECT_EQ(outcome.notice->messageId, "PO_GSTR_SET_FAIL");
     EXPECT_EQ(outcome.notice->detail, "timed out");
     EXPECT_GE(waited, 900ms) << "the stored time-out, not an earlier give-up";
+    EXPECT_LT(waited, 5s) << "the stored time-out, not the default";
 }
 
 TEST(ParallelPort, WriteTimeOutFromTheStoredText) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "common/bytes.h"
+#include "link/send_job.h"
 #include "tests/support/prerequisite.h"
 #include "tests/support/private_cupsd.h"
 
@@ -14,6 +15,12 @@ namespace kelvad {
 namespace {
 
 using test::PrivateCupsd;
+
+LinkState LinkStateFor(const std::string& queue) {
+    LinkState state;
+    state.link = {LinkKind::PrintQueue, queue};
+    return state;
+}
 
 struct QueuedJob {
     int id = 0;
@@ -71,6 +78,30 @@ TEST_F(PrintQueueTest, EachSendIsOneRawJobTitledRawStringHoldingTheBytesUnchange
     auto secondDocument = cupsd_->SpooledDocument(jobs[1].id);
     ASSERT_TRUE(secondDocument);
     EXPECT_EQ(*secondDocument, all);
+}
+
+TEST_F(PrintQueueTest, SeveralPiecesAreOneJobAndACancelledJobIsCancelledAtTheScheduler) {
+    const PrinterCommand logo(300 * 1024, 0x5A);
+    const SendJob logos{LinkStateFor(kQueue),
+                        {SendPiece::Bytes({0x1C, 0x71, 0x02}), SendPiece::View(logo), SendPiece::View(logo)}};
+    EXPECT_TRUE(RunSendJob(logos).ok);
+    std::vector<QueuedJob> jobs = JobsOf(kQueue);
+    ASSERT_EQ(jobs.size(), 1u) << "one job for every piece";
+    auto document = cupsd_->SpooledDocument(jobs[0].id);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->size(), 3 + 2 * logo.size());
+    EXPECT_EQ(ToHex(ByteView(*document).first(4)), "1C 71 02 5A");
+
+    // The operator cancels once the first bytes went out.
+    CancelFlag cancel;
+    const TransferControl control{[&](std::uint64_t, std::uint64_t) { cancel.Cancel(); }, &cancel};
+    const Outcome outcome = RunSendJob(logos, control);
+    EXPECT_TRUE(IsCancelled(outcome));
+    cups_job_t* active = nullptr;
+    const int pending = cupsGetJobs2(CUPS_HTTP_DEFAULT, &active, kQueue, 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(pending, active);
+    EXPECT_EQ(pending, 1) << "only the first job stays; the cancelled one is not printed half";
+    EXPECT_EQ(JobsOf(kQueue).size(), 2u);
 }
 
 TEST_F(PrintQueueTest, AQueueThatCannotBeOpenedFailsBeforeAnyJobExists) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
 
+#include "link/serial_line.h"
 #include "tests/support/pty_pair.h"
 
 namespace kelvad {
@@ -130,6 +131,20 @@ TEST(SerialPort, APortHeldExclusivelyByAnotherProgramDoesNotOpen) {
     EXPECT_TRUE(HeldExclusively(pty.slave())) << "the other program's hold must stay";
     EXPECT_TRUE(pty.Read(1, 50ms).empty());
     ::ioctl(pty.slave(), TIOCNXCL);
+}
+
+// What a program about to end at once (a second Ctrl-C) relies on.
+TEST(SerialPort, APortHeldOpenCanBeReleasedFromASignalHandler) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    auto line = SerialLine::Open(pty.path());
+    ASSERT_TRUE(line.ok());
+    ASSERT_TRUE(HeldExclusively(pty.slave()));
+    ReleaseHeldSerialPortsNow();
+    EXPECT_FALSE(HeldExclusively(pty.slave()));
+    line.value().Close();
+    ReleaseHeldSerialPortsNow();  // nothing held any more: nothing to do
+    EXPECT_FALSE(HeldExclusively(pty.slave()));
 }
 
 TEST(SerialPort, ALargeCommandArrivesWhole) {

@@ -81,6 +81,30 @@ TEST_F(UsbDeviceTest, APrinterThatStopsTakingDataEndsInAShortWrite) {
     EXPECT_EQ(outcome.notice->caption, Caption::Error);
 }
 
+TEST_F(UsbDeviceTest, CancelStopsAStalledWriteWithinASecondAndTheNextSendWorks) {
+    CancelFlag cancel;
+    std::chrono::steady_clock::time_point cancelledAt;
+    std::thread operator_([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        cancelledAt = std::chrono::steady_clock::now();
+        cancel.Cancel();
+    });
+    // Nobody reads the device: it fills up, and only the cancel ends the send.
+    const PrinterCommand image(4 * 1024 * 1024, 0x55);
+    SendSource source(image);
+    source.Open();
+    const Outcome outcome = WriteUsbDevice(printer_.devnode, source, false, TransferControl{nullptr, &cancel});
+    const auto stopped = std::chrono::steady_clock::now();
+    operator_.join();
+    EXPECT_TRUE(IsCancelled(outcome));
+    EXPECT_LT(stopped - cancelledAt, std::chrono::seconds(1));
+
+    Receive(device_, image.size(), 200);
+    Outcome next = WriteUsbDevice(printer_.devnode, PrinterCommand{0x1B, 0x40}, false);
+    EXPECT_TRUE(next.ok);
+    EXPECT_EQ(ToHex(Receive(device_, 2)), "1B 40");
+}
+
 TEST_F(UsbDeviceTest, AnUnpluggedPrinterCannotBeOpened) {
     machine_.Unplug(printer_);
     Outcome outcome = WriteUsbDevice(printer_.devnode, PrinterCommand{0x1B, 0x40}, true);

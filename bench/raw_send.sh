@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Throughput and memory of a large raw send over TCP, next to socat.
+#
+# Sends one file of SIZE_MIB MiB (default 64) with `kelvad-printer raw --file`
+# and with `socat -u FILE:... TCP:...` to the same loopback sink (socat
+# listening on 127.0.0.1, writing to /dev/null), RUNS times each (default 5),
+# alternating, and prints the median wall times, their ratio and both peak
+# resident sizes. Goal: kelvad-printer within 1.1x socat's time, under 32 MiB
+# at its peak whatever the file's size.
+#
+#   bench/raw_send.sh [path/to/kelvad-printer]
+#   RUNS=9 SIZE_MIB=256 bench/raw_send.sh build/bin/kelvad-printer
+#
+# Needs socat and GNU time (/usr/bin/time); sends to loopback only.
+
+set -euo pipefail
+
+tool=${1:-"$(dirname "$0")/../build/bin/kelvad-printer"}
+runs=${RUNS:-5}
+size_mib=${SIZE_MIB:-64}
+
+for need in socat /usr/bin/time ss; do
+  command -v "$need" >/dev/null || { echo "raw_send.sh: $need is missing (apt-get install socat time iproute2)" >&2; exit 2; }
+done
+[ -x "$tool" ] || { echo "raw_send.sh: no kelvad-printer at $tool (build first)" >&2; exit 2; }
+
+work=$(mktemp -d)
+sink_pid=
+cleanup() {
+  [ -n "$sink_pid" ] && kill "$sink_pid" 2>/dev/null && wait "$sink_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+file=$work/payload.bin
+head -c "$((size_mib * 1024 * 1024))" /dev/urandom >"$file"
+
+# A free loopback port for the sink: a few tries at random ports.
+port=
+for _ in $(seq 1 20); do
+  candidate=$((20000 + RANDOM % 40000))
+  if ! ss -ltn "sport = :$candidate" | grep -q LISTEN; then port=$candidate; break; fi
+done
+[ -n "$port" ] || { echo "raw_send.sh: no free port found" >&2; exit 1; }
+socat -u "TCP-LISTEN:$port,bind=127.0.0.1,reuseaddr,fork" OPEN:/dev/null &
+sink_pid=$!
+for _ in $(seq 1 50); do
+  ss -ltn "sport = :$port" | grep -q LISTEN && break
+  sleep 0.1
+done
+
+# Runs one sender under GNU time; appends "seconds peak_kib" to $1.
+measure() {
+  local record=$1
+  shift
+  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null
+  cat "$work/time" >>"$record"
+}
+
+for _ in $(seq 1 "$runs"); do
+  measure "$work/kelvad" "$tool" --quiet --link "tcp://127.0.0.1:$port" raw --file "$file"
+  measure "$work/socat" socat -u "FILE:$file" "TCP:127.0.0.1:$port"
+done
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+kelvad_time=$(cut -d' ' -f1 "$work/kelvad" | median)
+socat_time=$(cut -d' ' -f1 "$work/socat" | median)
+kelvad_peak=$(cut -d' ' -f2 "$work/kelvad" | sort -n | tail -1)
+socat_peak=$(cut -d' ' -f2 "$work/socat" | sort -n | tail -1)
+
+echo "file: $size_mib MiB, runs: $runs each, sink: socat on 127.0.0.1:$port"
+echo "kelvad-printer: median ${kelvad_time} s, peak RSS ${kelvad_peak} KiB"
+echo "socat:          median ${socat_time} s, peak RSS ${socat_peak} KiB"
+awk -v k="$kelvad_time" -v s="$socat_time" 'BEGIN {
+  if (s > 0) printf "ratio of medians (kelvad-printer / socat): %.2f\n", k / s
+  else print "ratio of medians: socat too fast to time (0 s)"
+}'
