@@ -179,6 +179,7 @@ const FallbackText kAddedTexts[] = {
     {"PO_GSTR_DATA_BITS", "Data bits:"},
     {"PO_GSTR_STOP_BITS", "Stop bits:"},
     {"PO_GSTR_FLOW_CONTROL", "Flow control:"},
+    {"PO_GSTR_ADDRESS_PART", "%1 part %2"},
 };
 
 const FallbackText kCallerFallbacks[] = {

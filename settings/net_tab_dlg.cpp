@@ -17,7 +17,7 @@ IpAddressEdit* NewAddressField(QWidget* parent, int id, const QString& objectNam
     auto* field = new IpAddressEdit(parent);
     field->SetText(address);
     SetControlId(field, id, objectName);
-    LabelFor(label, field);
+    field->SetLabel(label);
     return field;
 }
 
