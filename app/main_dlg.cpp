@@ -326,17 +326,10 @@ void CMainDlg::OnDownloadClicked() {
 }
 
 void CMainDlg::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const bool plain = event->modifiers() == Qt::NoModifier ||
-                       (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
-    if (enter && plain) {
+    if (IsPlainEnter(event)) {
         // A focused push button takes Enter as a click; anywhere else Enter is
         // the window's OK command.
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled()) {
-            button->click();
-        } else {
-            accept();
-        }
+        if (!ClickFocusedButton(this)) accept();
         return;
     }
     QDialog::keyPressEvent(event);  // Escape: the Cancel command

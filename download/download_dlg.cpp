@@ -8,6 +8,7 @@ namespace kelvad {
 CDownloadDlg::CDownloadDlg(PrinterSender&, QWidget* owner) : TabFrame("PO_DOWNLOAD_DLG_CAPTION", owner) {
     AddPage("PO_DOWNLOAD_DLG_PROGRAM", new QWidget(this));
     AddPage("PO_DOWNLOAD_DLG_LOGO", new QWidget(this));
+    SetEnterIsOk(true);
 }
 
 }  // namespace kelvad

@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "tests/support/key_typing_ui.h"
 #include "tests/support/page_link_ui.h"
 #include "tests/support/window_shots_ui.h"
 #include "widgets/controls_ui.h"
@@ -151,6 +152,30 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(link.Printer().ConnectionCount(), std::size_t{0});
         QVERIFY(MessageBox::Shown().empty());
+    }
+
+    // A focused button takes Enter and keypad Enter as it takes Space, though
+    // none of the pages' buttons is a default button.
+    void aFocusedButtonTakesEnter_data() {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("Return") << "{Enter}";
+        QTest::newRow("keypad Enter") << "{KeypadEnter}";
+        QTest::newRow("Space") << "{Space}";
+    }
+    void aFocusedButtonTakesEnter() {
+        QFETCH(QString, key);
+        test::PageLink link;
+        CPrinterSetDlg dialog(link.Sender(), nullptr);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTabWidget* tabs = Tabs(&dialog);
+        ClickTab(tabs, 1);
+        FindControl<QPushButton>(tabs->widget(1), 1030)->setFocus(Qt::TabFocusReason);
+        QVERIFY(test::TypeKeys(key));
+        QCOMPARE(QString::fromStdString(ToHex(link.Printer().WaitForBytes())), QStringLiteral("1F 70 01 01 01"));
+        QCOMPARE(test::LastBox(), QStringLiteral("SUCCESS|Set success"));
+        QVERIFY(dialog.isVisible());
     }
 
     void closeBoxClosesWithoutSending() {
