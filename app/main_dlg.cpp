@@ -25,6 +25,7 @@
 #include "link/port_config_dlg.h"
 #include "settings/printer_set_dlg.h"
 #include "widgets/controls_ui.h"
+#include "widgets/labelled_list_ui.h"
 #include "widgets/message_box_ui.h"
 
 namespace kelvad {
@@ -123,6 +124,8 @@ void CMainDlg::BuildControls() {
     SetControlId(queueList_, kQueueList, QStringLiteral("queueList"));
     SetControlId(setPrinterButton_, kSetPrinterButton, QStringLiteral("setPrinterButton"));
     SetControlId(downloadButton_, kDownloadButton, QStringLiteral("downloadButton"));
+    LabelListBy(portList_, portRadio_);
+    LabelListBy(queueList_, driverRadio_);
 
     auto* radios = new QButtonGroup(this);
     radios->setExclusive(true);
@@ -178,9 +181,16 @@ void CMainDlg::BuildControls() {
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);  // the window is not resizable
 
-    connect(portRadio_, &QRadioButton::clicked, this, &CMainDlg::OnPortRadioClicked);
-    connect(driverRadio_, &QRadioButton::clicked, this, &CMainDlg::OnDriverRadioClicked);
-    connect(usbRadio_, &QRadioButton::clicked, this, &CMainDlg::OnUsbRadioClicked);
+    // The checked state decides, whatever changed it: a click, the arrow
+    // keys, or a screen reader's toggle action, which clicks nothing.
+    auto onChecked = [this](QRadioButton* radio, void (CMainDlg::*handler)()) {
+        connect(radio, &QRadioButton::toggled, this, [this, handler](bool checked) {
+            if (checked) (this->*handler)();
+        });
+    };
+    onChecked(portRadio_, &CMainDlg::OnPortChosen);
+    onChecked(driverRadio_, &CMainDlg::OnDriverChosen);
+    onChecked(usbRadio_, &CMainDlg::OnUsbChosen);
     connect(configPortButton_, &QPushButton::clicked, this, &CMainDlg::OnConfigPortClicked);
     connect(setPrinterButton_, &QPushButton::clicked, this, &CMainDlg::OnSetPrinterClicked);
     connect(downloadButton_, &QPushButton::clicked, this, &CMainDlg::OnDownloadClicked);
@@ -195,7 +205,8 @@ void CMainDlg::SetTexts() {
     downloadButton_->setText(UiText("PO_IDC_BUTTON_DOWNLOAD"));
     setWindowTitle(UiText("PO_GSTR_KELVAD_MAIN_DLG_CAPTION") + QLatin1String(kCaptionVersion));
 
-    // Assistive technology reads the labels; a list is named by its radio.
+    // Assistive technology reads the labels; a list is named by its radio
+    // (and labelled by it, see LabelListBy).
     group_->setAccessibleName(group_->title());
     portRadio_->setAccessibleName(portRadio_->text());
     portList_->setAccessibleName(portRadio_->text());
@@ -281,19 +292,19 @@ bool CMainDlg::CheckLinkReady() {
     return true;
 }
 
-void CMainDlg::OnPortRadioClicked() {
+void CMainDlg::OnPortChosen() {
     configPortButton_->setEnabled(true);
     portList_->setEnabled(true);
     queueList_->setEnabled(false);
 }
 
-void CMainDlg::OnDriverRadioClicked() {
+void CMainDlg::OnDriverChosen() {
     configPortButton_->setEnabled(false);
     portList_->setEnabled(false);
     queueList_->setEnabled(true);
 }
 
-void CMainDlg::OnUsbRadioClicked() {
+void CMainDlg::OnUsbChosen() {
     configPortButton_->setEnabled(false);
     portList_->setEnabled(false);
     queueList_->setEnabled(false);

@@ -103,9 +103,9 @@ private:
     void OnDeviceEvents();
     LinkSelection CurrentSelection() const;
 
-    void OnPortRadioClicked();
-    void OnDriverRadioClicked();
-    void OnUsbRadioClicked();
+    void OnPortChosen();
+    void OnDriverChosen();
+    void OnUsbChosen();
     void OnConfigPortClicked();
     void OnSetPrinterClicked();
     void OnDownloadClicked();

@@ -99,8 +99,8 @@ CNetTabDlg::CNetTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender,
     outer->addStretch();
 
     ChooseFixedAddress(true);
-    connect(ipRadio_, &QRadioButton::clicked, this, [this] { ChooseFixedAddress(true); });
-    connect(dhcpRadio_, &QRadioButton::clicked, this, [this] { ChooseFixedAddress(false); });
+    // The checked state decides, also when a screen reader toggles a radio.
+    connect(ipRadio_, &QRadioButton::toggled, this, [this](bool checked) { ChooseFixedAddress(checked); });
     connect(addressSet_, &QPushButton::clicked, this, &CNetTabDlg::SendAddress);
     connect(dhcpSet_, &QPushButton::clicked, this, &CNetTabDlg::SendDhcp);
     connect(macSet, &QPushButton::clicked, this, &CNetTabDlg::SendMac);

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -216,6 +217,51 @@ private slots:
         QCOMPARE(Control<QGroupBox>(window.get(), CMainDlg::kMainGroup)->title(),
                  QString("Communication with printer"));
         QCOMPARE(Control<QPushButton>(window.get(), CMainDlg::kSetPrinterButton)->text(), QString("Set Printer"));
+    }
+
+    // A screen reader speaks each list by its radio button, as the label
+    // that names it, with the chosen entry as its value.
+    void listsAreLabelledByTheirRadioButtons() {
+        FakeMachine machine;
+        machine.ports = {"Ethernet", "/dev/ttyS0"};
+        machine.queues = {"office"};
+        auto window = OpenWindow(machine);
+        const std::tuple<int, int, QString, QString> lists[] = {
+            {CMainDlg::kPortList, CMainDlg::kPortRadio, "Port:", "/dev/ttyS0"},
+            {CMainDlg::kQueueList, CMainDlg::kDriverRadio, "Printer Driver:", "office"},
+        };
+        for (const auto& [listId, radioId, label, value] : lists) {
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(Control<QWidget>(window.get(), listId));
+            QCOMPARE(list->role(), QAccessible::ComboBox);
+            QCOMPARE(list->text(QAccessible::Name), label);
+            QCOMPARE(list->text(QAccessible::Value), value);
+            const auto labels = list->relations(QAccessible::Label);
+            QCOMPARE(labels.size(), 1);
+            QCOMPARE(labels.first().first->object(), Control<QObject>(window.get(), radioId));
+            QCOMPARE(list->childCount(), 1);  // the pop-up list with the entries
+            QCOMPARE(list->child(0)->childCount() > 0, true);
+        }
+    }
+
+    // The radio buttons' accessibility action checks a radio without a
+    // click; the window follows the checked state all the same.
+    void radioButtonsFollowAScreenReadersToggle() {
+        FakeMachine machine;
+        machine.queues = {"office"};
+        *machine.usbPrinter = "/dev/usb/lp0";
+        auto window = OpenWindow(machine);
+        auto toggle = [&](int id) {
+            QAccessibleInterface* radio = QAccessible::queryAccessibleInterface(Control<QWidget>(window.get(), id));
+            QVERIFY(radio->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+            radio->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            QVERIFY(Control<QRadioButton>(window.get(), id)->isChecked());
+        };
+        toggle(CMainDlg::kDriverRadio);
+        ExpectEnabled(window.get(), {true, false, false, true});
+        toggle(CMainDlg::kUsbRadio);
+        ExpectEnabled(window.get(), {true, false, false, false});
+        toggle(CMainDlg::kPortRadio);
+        ExpectEnabled(window.get(), {true, true, true, false});
     }
 
     void queueListArrivesWithoutHoldingUpTheWindow() {
