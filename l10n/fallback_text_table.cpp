@@ -180,6 +180,7 @@ const FallbackText kAddedTexts[] = {
     {"PO_GSTR_STOP_BITS", "Stop bits:"},
     {"PO_GSTR_FLOW_CONTROL", "Flow control:"},
     {"PO_GSTR_ADDRESS_PART", "%1 part %2"},
+    {"PO_GSTR_VXM_PARAMETERS", "VXM parameters"},
 };
 
 const FallbackText kCallerFallbacks[] = {

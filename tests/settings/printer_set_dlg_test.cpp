@@ -1,5 +1,6 @@
 #include "settings/printer_set_dlg.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -176,6 +177,30 @@ private slots:
         QCOMPARE(QString::fromStdString(ToHex(link.Printer().WaitForBytes())), QStringLiteral("1F 70 01 01 01"));
         QCOMPARE(test::LastBox(), QStringLiteral("SUCCESS|Set success"));
         QVERIFY(dialog.isVisible());
+    }
+
+    // Every button's name says what it sets: no two buttons of the dialog
+    // sound alike to a screen reader.
+    void everyButtonIsNamedForWhatItSets() {
+        test::PageLink link;
+        CPrinterSetDlg dialog(link.Sender(), nullptr);
+        QHash<QString, QString> owners;
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            const QString name = QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
+            QVERIFY2(!owners.contains(name),
+                     qPrintable(name + " names " + owners.value(name) + " and " + button->objectName()));
+            owners.insert(name, button->objectName());
+        }
+        const std::tuple<int, int, QString> named[] = {
+            {4, 1062, "VXM parameters: Set"},    {4, 1066, "Device Name: Set"},
+            {3, 1042, "BlackMark: Enable"},      {3, 1043, "BlackMark: Disable"},
+            {3, 1045, "Black Mark Length: Set"}, {1, 1028, "IP, Sub Mask, GateWay: Set"},
+            {1, 1030, "Duplex Mode: Set"},       {5, 1082, "Heart Time: Set"},
+        };
+        for (const auto& [tab, id, name] : named) {
+            auto* button = FindControl<QPushButton>(Tabs(&dialog)->widget(tab), id);
+            QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), name);
+        }
     }
 
     void closeBoxClosesWithoutSending() {
