@@ -82,6 +82,7 @@ CMainDlg::CMainDlg(MainWindowSources sources, QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("KelvadPrinterTool") + QLatin1String(kCaptionVersion));
 
     BuildControls();
+    sender_.SetFailureHint([this] { return QueueHint(); });
     portRadio_->setChecked(true);
     queueList_->setEnabled(false);
     FillPortList();
@@ -247,6 +248,14 @@ void CMainDlg::FillQueueList(std::vector<std::string> queues) {
         queueList_->view()->setMinimumWidth(queueList_->view()->sizeHintForColumn(0) + 24);
     }
     emit queueListFilled();
+}
+
+// "Printer Driver:" may be chosen while the queue list is empty; the send
+// then fails to open a queue without a name, and this says why.
+std::string CMainDlg::QueueHint() const {
+    if (state_.link.kind != LinkKind::PrintQueue || !state_.link.name.empty()) return {};
+    if (queueListPending_ || queueList_->count() > 0) return LoadText("PO_GSTR_PRINT_QUEUES_PENDING");
+    return LoadText("PO_GSTR_NO_PRINT_QUEUE");
 }
 
 void CMainDlg::UpdateUsbChoice() {

@@ -102,6 +102,7 @@ private:
     void WatchDeviceChanges();
     void OnDeviceEvents();
     LinkSelection CurrentSelection() const;
+    std::string QueueHint() const;
 
     void OnPortChosen();
     void OnDriverChosen();

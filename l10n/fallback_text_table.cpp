@@ -181,6 +181,8 @@ const FallbackText kAddedTexts[] = {
     {"PO_GSTR_FLOW_CONTROL", "Flow control:"},
     {"PO_GSTR_ADDRESS_PART", "%1 part %2"},
     {"PO_GSTR_VXM_PARAMETERS", "VXM parameters"},
+    {"PO_GSTR_NO_PRINT_QUEUE", "No print queue was found"},
+    {"PO_GSTR_PRINT_QUEUES_PENDING", "The print queues were still being read; choose a queue and try again"},
 };
 
 const FallbackText kCallerFallbacks[] = {

@@ -11,7 +11,12 @@ bool LinkSender::Send(const PrinterCommand& command, bool notify) {
     LinkState state = state_;  // the worker reads its own copy
     Outcome outcome = RunOffUiThread<Outcome>(mainWindow_, UiText("PO_GSTR_SENDING"),
                                               [&] { return SendToPrinter(state, command, notify); });
-    if (outcome.notice) MessageBox::Show(mainWindow_, *outcome.notice);
+    if (!outcome.notice) return outcome.ok;
+    Notice notice = *outcome.notice;
+    if (const std::string hint = !outcome.ok && failureHint_ ? failureHint_() : std::string(); !hint.empty()) {
+        notice.detail = notice.detail.empty() ? hint : notice.detail + "; " + hint;
+    }
+    MessageBox::Show(mainWindow_, notice);
     return outcome.ok;
 }
 

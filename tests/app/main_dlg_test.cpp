@@ -264,6 +264,47 @@ private slots:
         ExpectEnabled(window.get(), {true, true, true, false});
     }
 
+    // "Printer Driver:" stays choosable with no queue in the list; a send
+    // then fails as specified, and the box's detail says why.
+    void sendWithoutAQueueSaysWhy() {
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        FakeMachine machine;
+        MainWindowSources sources = machine.Sources();
+        sources.printQueues = [released] {
+            released.wait();
+            return std::vector<std::string>{};
+        };
+        CMainDlg window(sources);
+        const PrinterCommand command{0x1F, 0x73};
+        auto sendAsDriver = [&] {
+            Click(&window, CMainDlg::kDriverRadio);
+            window.CaptureLinkSelection();
+            MessageBox::ClearShown();
+            QVERIFY(!window.Sender().Send(command, true));
+            QCOMPARE(MessageBox::Shown().size(), std::size_t{1});
+            QCOMPARE(MessageBox::Shown()[0].text, QString("Open printer fail"));
+        };
+        sendAsDriver();
+        QCOMPARE(MessageBox::Shown()[0].detail,
+                 QString("The print queues were still being read; choose a queue and try again"));
+
+        QSignalSpy filled(&window, &CMainDlg::queueListFilled);
+        release.set_value();
+        QVERIFY(filled.wait(5000));
+        sendAsDriver();
+        QCOMPARE(MessageBox::Shown()[0].detail, QString("No print queue was found"));
+
+        // Other failures keep their own detail alone.
+        Click(&window, CMainDlg::kPortRadio);
+        window.CaptureLinkSelection();
+        window.State().printerIpAddress = "127.0.0.1";
+        window.State().tcp.port = 1;
+        MessageBox::ClearShown();
+        QVERIFY(!window.Sender().Send(command, true));
+        QVERIFY(!MessageBox::Shown()[0].detail.contains("queue"));
+    }
+
     void queueListArrivesWithoutHoldingUpTheWindow() {
         std::promise<void> release;
         std::shared_future<void> released = release.get_future().share();
