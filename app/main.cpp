@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/main_dlg.h"
+#include "app/qt_translations_ui.h"
 #include "l10n/message_catalog.h"
 
 namespace {
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
     }
 
     kelvad::BindMessageCatalog();
+    kelvad::InstallQtTranslations(app);
 
     kelvad::CMainDlg window;
     QApplication::setWindowIcon(window.windowIcon());  // the program's other windows too

@@ -26,6 +26,7 @@
 #include "link/port_config_dlg.h"
 #include "settings/printer_set_dlg.h"
 #include "widgets/controls_ui.h"
+#include "widgets/labelled_list_ui.h"
 #include "widgets/message_box_ui.h"
 
 namespace kelvad {
@@ -91,6 +92,7 @@ CMainDlg::CMainDlg(MainWindowSources sources, QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("KelvadPrinterTool") + QLatin1String(kCaptionVersion));
 
     BuildControls();
+    sender_.SetFailureHint([this] { return QueueHint(); });
     portRadio_->setChecked(true);
     queueList_->setEnabled(false);
     // Once, for the life of the window; a failure to bind is kept by the
@@ -139,6 +141,8 @@ void CMainDlg::BuildControls() {
     SetControlId(queueList_, kQueueList, QStringLiteral("queueList"));
     SetControlId(setPrinterButton_, kSetPrinterButton, QStringLiteral("setPrinterButton"));
     SetControlId(downloadButton_, kDownloadButton, QStringLiteral("downloadButton"));
+    LabelListBy(portList_, portRadio_);
+    LabelListBy(queueList_, driverRadio_);
 
     auto* radios = new QButtonGroup(this);
     radios->setExclusive(true);
@@ -194,9 +198,16 @@ void CMainDlg::BuildControls() {
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);  // the window is not resizable
 
-    connect(portRadio_, &QRadioButton::clicked, this, &CMainDlg::OnPortRadioClicked);
-    connect(driverRadio_, &QRadioButton::clicked, this, &CMainDlg::OnDriverRadioClicked);
-    connect(usbRadio_, &QRadioButton::clicked, this, &CMainDlg::OnUsbRadioClicked);
+    // The checked state decides, whatever changed it: a click, the arrow
+    // keys, or a screen reader's toggle action, which clicks nothing.
+    auto onChecked = [this](QRadioButton* radio, void (CMainDlg::*handler)()) {
+        connect(radio, &QRadioButton::toggled, this, [this, handler](bool checked) {
+            if (checked) (this->*handler)();
+        });
+    };
+    onChecked(portRadio_, &CMainDlg::OnPortChosen);
+    onChecked(driverRadio_, &CMainDlg::OnDriverChosen);
+    onChecked(usbRadio_, &CMainDlg::OnUsbChosen);
     connect(configPortButton_, &QPushButton::clicked, this, &CMainDlg::OnConfigPortClicked);
     connect(setPrinterButton_, &QPushButton::clicked, this, &CMainDlg::OnSetPrinterClicked);
     connect(downloadButton_, &QPushButton::clicked, this, &CMainDlg::OnDownloadClicked);
@@ -211,7 +222,8 @@ void CMainDlg::SetTexts() {
     downloadButton_->setText(UiText("PO_IDC_BUTTON_DOWNLOAD"));
     setWindowTitle(UiText("PO_GSTR_KELVAD_MAIN_DLG_CAPTION") + QLatin1String(kCaptionVersion));
 
-    // Assistive technology reads the labels; a list is named by its radio.
+    // Assistive technology reads the labels; a list is named by its radio
+    // (and labelled by it, see LabelListBy).
     group_->setAccessibleName(group_->title());
     portRadio_->setAccessibleName(portRadio_->text());
     portList_->setAccessibleName(portRadio_->text());
@@ -252,6 +264,14 @@ void CMainDlg::FillQueueList(std::vector<std::string> queues) {
         queueList_->view()->setMinimumWidth(queueList_->view()->sizeHintForColumn(0) + 24);
     }
     emit queueListFilled();
+}
+
+// "Printer Driver:" may be chosen while the queue list is empty; the send
+// then fails to open a queue without a name, and this says why.
+std::string CMainDlg::QueueHint() const {
+    if (state_.link.kind != LinkKind::PrintQueue || !state_.link.name.empty()) return {};
+    if (queueListPending_ || queueList_->count() > 0) return LoadText("PO_GSTR_PRINT_QUEUES_PENDING");
+    return LoadText("PO_GSTR_NO_PRINT_QUEUE");
 }
 
 void CMainDlg::UpdateUsbChoice() {
@@ -297,19 +317,19 @@ bool CMainDlg::CheckLinkReady() {
     return true;
 }
 
-void CMainDlg::OnPortRadioClicked() {
+void CMainDlg::OnPortChosen() {
     configPortButton_->setEnabled(true);
     portList_->setEnabled(true);
     queueList_->setEnabled(false);
 }
 
-void CMainDlg::OnDriverRadioClicked() {
+void CMainDlg::OnDriverChosen() {
     configPortButton_->setEnabled(false);
     portList_->setEnabled(false);
     queueList_->setEnabled(true);
 }
 
-void CMainDlg::OnUsbRadioClicked() {
+void CMainDlg::OnUsbChosen() {
     configPortButton_->setEnabled(false);
     portList_->setEnabled(false);
     queueList_->setEnabled(false);
@@ -353,17 +373,10 @@ void CMainDlg::OnDownloadClicked() {
 }
 
 void CMainDlg::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const bool plain = event->modifiers() == Qt::NoModifier ||
-                       (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
-    if (enter && plain) {
+    if (IsPlainEnter(event)) {
         // A focused push button takes Enter as a click; anywhere else Enter is
         // the window's OK command.
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled()) {
-            button->click();
-        } else {
-            accept();
-        }
+        if (!ClickFocusedButton(this)) accept();
         return;
     }
     QDialog::keyPressEvent(event);  // Escape: the Cancel command

@@ -113,10 +113,11 @@ private:
     void WatchDeviceChanges();
     void OnDeviceEvents();
     LinkSelection CurrentSelection() const;
+    std::string QueueHint() const;
 
-    void OnPortRadioClicked();
-    void OnDriverRadioClicked();
-    void OnUsbRadioClicked();
+    void OnPortChosen();
+    void OnDriverChosen();
+    void OnUsbChosen();
     void OnConfigPortClicked();
     void OnSetPrinterClicked();
     void OnDownloadClicked();

@@ -36,10 +36,11 @@ std::vector<CliCommand> BaseCommands() {
     base.summary = "set baud rate, parity, code page, font, density, characters per line and the switches";
     base.details =
         "Every option left out takes the Base page's default. Lists take the text the page shows\n"
-        "(any case) or its number counted from 0; switches take on or off.\n\n" +
+        "(any case), its first word when only one entry starts so (CP437, 9600), or #N for the\n"
+        "entry counted from 0; switches take on or off (or 1 or 0).\n\n" +
         CodePageHelp();
     base.options = {
-        {"code-page", "PAGE", "code page (default CHINESE; list below)"},
+        {"code-page", "PAGE", "code page (default CHINESE; list above)"},
         {"baud-rate", "RATE", "4800, 9600, 19200, 38400, 57600 or 115200 (default 19200)"},
         {"parity", "PARITY", "None, Odd or Even (default None)"},
         {"character", "FONT", "Font-A, Font-B or Font-C (default Font-A)"},

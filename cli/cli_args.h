@@ -45,9 +45,10 @@ public:
     // The option's text as a number field's text, for the builder's own number
     // check (which gives the windows' messages); `fallback` when not given.
     std::string NumberText(std::string_view name, std::string_view fallback) const;
-    // The index of the list entry the option names: its displayed text without
-    // regard to case, or else its index as a decimal number. A text that is
-    // neither is a usage error; `defaultIndex` when the option is not given.
+    // The index of the list entry the option names (FindChoice): its displayed
+    // text without regard to case, the first word of one entry ("CP437", "1"
+    // for "1 bit"), or "#N" for the index. Anything else is a usage error;
+    // `defaultIndex` when the option is not given.
     // `entries` is a settings list table or a list of plain texts.
     template <class List>
     int Choice(std::string_view name, const List& entries, int defaultIndex) const {

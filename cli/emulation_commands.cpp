@@ -34,7 +34,8 @@ Result<PrinterCommand> BuildEmulation(const CliArgs& args) {
 
 std::string RowsHelp() {
     std::string text =
-        "ROW and its ENTRY (the displayed text without regard to case, or its index);\n"
+        "ROW and its ENTRY (the displayed text without regard to case, its first word when only\n"
+        "one entry starts so, or #N for the entry counted from 0);\n"
         "without ENTRY the entry the page starts with is sent:\n";
     for (const EmulationRowInfo& row : kEmulationRows) {
         text += "  " + std::string(row.name) + ": ";

@@ -24,7 +24,10 @@ std::vector<CliCommand> SerialCommands() {
     CliCommand serial;
     serial.name = "serial";
     serial.summary = "set the printer's own serial data bits, parity, stop bits and handshake";
-    serial.details = "These are stored in the printer; the baud rate is set with the base settings.";
+    serial.details =
+        "These are stored in the printer; the baud rate is set with the base settings. A number names\n"
+        "the entry it starts (--stop-bits 2 is \"2 bits\", --data-bits 7 is \"7 bits\"); #N is the\n"
+        "entry counted from 0.";
     serial.options = {
         {"data-bits", "BITS", ChoiceHelp(kDataBitsEntries) + "; default \"8 bits\""},
         {"parity", "PARITY", ChoiceHelp(kParityEntries) + "; default \"None\""},

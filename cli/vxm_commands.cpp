@@ -67,11 +67,12 @@ std::vector<CliCommand> VxmCommands() {
     params.summary = "set baud rate, code page, density, font, line end, idle and off time, feed and page length";
     params.details =
         "Every option left out takes the VXM page's default. Lists take the text the page shows\n"
-        "(any case) or its number counted from 0. The four numbers are whole numbers from 0 to 65535.\n\n" +
+        "(any case), its first word when only one entry starts so (CP437, 9600), or #N for the\n"
+        "entry counted from 0. The four numbers are whole numbers from 0 to 65535.\n\n" +
         CodePageHelp();
     params.options = {
         {"baud-rate", "RATE", "9600, 19200, 38400, 57600 or 115200 (default 9600)"},
-        {"code-page", "PAGE", "code page (default UNICODE; list below)"},
+        {"code-page", "PAGE", "code page (default UNICODE; list above)"},
         {"density", "DENSITY", "Low, Normal or Dark (default Low)"},
         {"font", "FONT", "A-12*24, B-9*24, C-9*17, D-8*16 or E-16*18 (default A-12*24)"},
         {"line-end", "END", "the CHS/Line list: LF(0x0A) or CR(0x0D) (default CR(0x0D))"},

@@ -38,13 +38,21 @@ WifiSecurity SecurityOption(const CliArgs& args) {
     return index < 0 ? WifiSecurity::NoneChosen : kSecurityEntries[static_cast<std::size_t>(index)].security;
 }
 
+// The page spells the cipher "TPIK"; the usual spelling TKIP names it too.
+int EncryptionOption(const CliArgs& args) {
+    if (const auto text = args.Value("encryption"); text && EqualsIgnoringCase(*text, "TKIP")) {
+        return *FindChoice(kWpaEncryptionEntries, "TPIK");
+    }
+    return args.Choice("encryption", kWpaEncryptionEntries, 0);
+}
+
 Result<PrinterCommand> BuildWifi(const CliArgs& args) {
     WifiValues values;
     values.ssid = args.Text("ssid", "");
     values.modeIndex = args.Choice("mode", kWifiModeEntries, 0);
     values.security = SecurityOption(args);
     values.wpaTypeIndex = args.Choice("wpa-type", kWpaTypeEntries, 0);
-    values.wpaEncryptionIndex = args.Choice("encryption", kWpaEncryptionEntries, 0);
+    values.wpaEncryptionIndex = EncryptionOption(args);
     values.wepTypeIndex = args.Choice("wep-type", kWepTypeEntries, 0);
     if (!args.UsageErrors().empty()) return PrinterCommand{};
     if (values.security == WifiSecurity::Open && args.Has(kKeyFileOption)) {
@@ -80,7 +88,7 @@ std::vector<CliCommand> WifiCommands() {
         {"mode", "MODE", ChoiceHelp(kWifiModeEntries) + "; default \"STA\""},
         {"security", "SECURITY", ChoiceHelp(kSecurityEntries) + ", or open, wpa; default none (as WEP)"},
         {"wpa-type", "TYPE", ChoiceHelp(kWpaTypeEntries) + "; default \"WPA-PSK\""},
-        {"encryption", "ENCRYPTION", ChoiceHelp(kWpaEncryptionEntries) + "; default \"AES\""},
+        {"encryption", "ENCRYPTION", ChoiceHelp(kWpaEncryptionEntries) + ", or TKIP for \"TPIK\"; default \"AES\""},
         {"wep-type", "TYPE", ChoiceHelp(kWepTypeEntries) + "; default \"OPEN\""},
         {kKeyFileOption, "PATH", "read the key from PATH (\"-\" for all of standard input)"},
     };

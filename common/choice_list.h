@@ -37,38 +37,36 @@ std::string_view EntryText(const Entry& entry) {
 // "CP437 [U.S.A., Standard Europe]" and "CP720[Arabic]" are CP437 and CP720.
 std::string_view LeadingWord(std::string_view text);
 
+// The index of a list of `count` entries written as "#N" (`text` is what
+// follows the '#'): one to three decimal digits below `count`.
+std::optional<int> ParseChoiceIndex(std::string_view text, int count);
+
 // The index of the entry named by `wanted`: its displayed text (letter case
-// ignored), its decimal index, or the first word of exactly one entry's text
-// (typing "CP437" is easier than the whole label; a number is always an index,
-// never a first word like the "1" of "1 bit"). The text wins, so an entry
-// such as "9600" is that entry and not an index. Works on tables and on plain
-// text lists.
+// ignored), the first word of exactly one entry's text ("CP437", and numbers
+// too: "1" is "1 bit", "7" is "7 bits"), or its index in the explicit form
+// "#N". A bare number is never an index, so it cannot name another entry than
+// the one it reads as; one that starts no entry is refused. The text wins over
+// first words, so "Iran" is that entry, not "Iran II". Works on tables and on
+// plain text lists.
 template <class List>
 std::optional<int> FindChoice(const List& list, std::string_view wanted) {
-    int index = 0;
+    if (wanted.empty()) return std::nullopt;
+    int count = 0;
     for (const auto& entry : list) {
-        if (EqualsIgnoringCase(EntryText(entry), wanted)) return index;
-        ++index;
+        if (EqualsIgnoringCase(EntryText(entry), wanted)) return count;
+        ++count;
     }
-    const bool digitsOnly = wanted.find_first_not_of("0123456789") == std::string_view::npos;
+    if (wanted.front() == '#') return ParseChoiceIndex(wanted.substr(1), count);
     std::optional<int> byWord;
     int position = 0;
     for (const auto& entry : list) {
-        if (!digitsOnly && EqualsIgnoringCase(LeadingWord(EntryText(entry)), wanted)) {
+        if (EqualsIgnoringCase(LeadingWord(EntryText(entry)), wanted)) {
             if (byWord) return std::nullopt;  // more than one entry starts so: name it in full
             byWord = position;
         }
         ++position;
     }
-    if (byWord) return byWord;
-    if (wanted.empty() || wanted.size() > 3) return std::nullopt;
-    int number = 0;
-    for (char c : wanted) {
-        if (c < '0' || c > '9') return std::nullopt;
-        number = number * 10 + (c - '0');
-    }
-    if (number >= index) return std::nullopt;
-    return number;
+    return byWord;
 }
 
 }  // namespace kelvad

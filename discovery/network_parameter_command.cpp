@@ -50,10 +50,13 @@ PrinterCommand NetworkParametersCommand(const NetworkParameters& parameters) {
 }
 
 Result<std::uint8_t> ParseMacField(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    if (text.empty()) return std::uint8_t{0};
+    // The field is read in its first three characters; blanks before the
+    // number count among them, so " 123" would read as 12 there and is refused
+    // rather than sent as 123.
     if (text.size() > 3) return Notice::Error("PO_GSTR_MAC_NUMBER_ERR");
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    if (text.empty()) return std::uint8_t{0};
     int value = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return Notice::Error("PO_GSTR_MAC_NUMBER_ERR");

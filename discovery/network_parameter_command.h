@@ -61,10 +61,11 @@ struct NetworkParameters {
 };
 PrinterCommand NetworkParametersCommand(const NetworkParameters& parameters);
 
-// One MAC byte as the operator typed it: a decimal number from 0 to 255 of at
-// most three digits, blanks around it allowed; an empty field reads as 0.
-// Anything else (letters, a sign, 300, four digits) is refused with
-// PO_GSTR_MAC_NUMBER_ERR rather than sent as some other byte.
+// One MAC byte as the operator typed it: a decimal number from 0 to 255 that,
+// with any blanks before it, fits in the first three characters; blanks after
+// it are allowed and an empty field reads as 0. Anything else (letters, a
+// sign, 300, four digits, " 123") is refused with PO_GSTR_MAC_NUMBER_ERR
+// rather than sent as some other byte than the field's text reads.
 Result<std::uint8_t> ParseMacField(std::string_view text);
 
 // The six fields in order, refused at the first field that is not a byte.

@@ -1,8 +1,6 @@
 #include "download/download_dlg.h"
 
 #include <QFontMetrics>
-#include <QKeyEvent>
-#include <QPushButton>
 #include <QTabWidget>
 
 #include "download/logo_tab_dlg.h"
@@ -30,20 +28,7 @@ CDownloadDlg::CDownloadDlg(PrinterSender& sender, DownloadLink link, QWidget* ow
     AddPage("PO_DOWNLOAD_DLG_PROGRAM", new CProgramTabDlg(sender, link, this));
     AddPage("PO_DOWNLOAD_DLG_LOGO", new CLogoTabDlg(sender, link, this));
     resize(FormSize(this, 453, 168).expandedTo(sizeHint()));
-}
-
-void CDownloadDlg::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        // A focused button takes Enter as its click; anywhere else Enter is OK.
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled()) {
-            button->click();
-        } else {
-            accept();
-        }
-        return;
-    }
-    TabFrame::keyPressEvent(event);
+    SetEnterIsOk(true);
 }
 
 }  // namespace kelvad

@@ -23,9 +23,6 @@ public:
     enum ControlId { kTabs = 1068 };
 
     CDownloadDlg(PrinterSender& sender, DownloadLink link, QWidget* owner);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace kelvad

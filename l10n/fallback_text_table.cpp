@@ -186,6 +186,10 @@ const FallbackText kAddedTexts[] = {
     {"PO_GSTR_SEARCH_REPLY_PORT_ERR", "Printers cannot be listed: the port for their replies could not be opened"},
     {"PO_GSTR_SEARCH_SEND_ERR", "The search request could not be sent"},
     {"PO_GSTR_CANCELLED", "Cancelled"},
+    {"PO_GSTR_ADDRESS_PART", "%1 part %2"},
+    {"PO_GSTR_VXM_PARAMETERS", "VXM parameters"},
+    {"PO_GSTR_NO_PRINT_QUEUE", "No print queue was found"},
+    {"PO_GSTR_PRINT_QUEUES_PENDING", "The print queues were still being read; choose a queue and try again"},
 };
 
 const FallbackText kCallerFallbacks[] = {

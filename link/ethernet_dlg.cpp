@@ -17,8 +17,8 @@ CEthernettDlg::CEthernettDlg(std::string& printerIpAddress, QWidget* owner)
     setWindowTitle(UiText("PO_IDD_DIALOG_ETHERNET"));
 
     auto* label = new QLabel(QStringLiteral("IP:"), this);
-    label->setBuddy(address_);
-    SetControlId(address_, kIpAddress, QStringLiteral("ipAddress"), label->text());
+    SetControlId(address_, kIpAddress, QStringLiteral("ipAddress"));
+    address_->SetLabel(label);
     address_->SetText(QString::fromStdString(printerIpAddress_));
 
     auto* ok = new QPushButton(UiText("PO_GSTR_OK"), this);

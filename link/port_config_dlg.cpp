@@ -28,9 +28,15 @@ bool ConfigureSerialPort(QWidget* mainWindow, const QString& portText, LinkState
     }
 
     CSerialConfigDlg dialog(mainWindow, QString::fromStdString(device), start);
-    // Cancel keeps the starting settings, which are applied and stored all the same.
-    const SerialPortConfig chosen = dialog.exec() == QDialog::Accepted ? dialog.Config() : start;
-
+    if (dialog.exec() != QDialog::Accepted) {
+        // Cancel keeps the starting settings as the shared ones, but leaves the
+        // port's terminal settings as they were found: applying them would also
+        // switch the port to raw mode behind the operator's back. Every send
+        // applies the stored settings anyway.
+        state.serialPortConfig = start;
+        return true;
+    }
+    const SerialPortConfig chosen = dialog.Config();
     if (Outcome applied = line.value().Apply(chosen); !applied.ok) {
         MessageBox::Show(mainWindow, *applied.notice);
         return false;

@@ -11,8 +11,8 @@ namespace kelvad {
 
 // Opens the port, shows the serial settings dialog (starting from the stored
 // config or the port's current termios settings), applies the result and
-// stores it in state.serialPortConfig. Cancel keeps the starting settings,
-// which are then applied and stored. Failures are shown in boxes owned by
+// stores it in state.serialPortConfig. Cancel stores the starting settings and
+// leaves the port's own settings untouched. Failures are shown in boxes owned by
 // `mainWindow`. true when a config was stored.
 bool ConfigureSerialPort(QWidget* mainWindow, const QString& portText, LinkState& state);
 

@@ -5,6 +5,7 @@ KELVAD_BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libcups2-dev libudev-dev gettext
+  qt6-translations-l10n
 )
 KELVAD_TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev

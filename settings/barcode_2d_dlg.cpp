@@ -14,7 +14,7 @@ namespace kelvad {
 C2DBARDlg::C2DBARDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender, parent) {
     auto* label = NewPageLabel(this, 1140, "typeLabel", UiText("PO_IDC_STATIC_2DBAR_TYPE"));
     type_ = NewPageList(this, 1083, "typeList", label, EntryTexts(kBarcode2dTexts), Barcode2dValue{}.switchIndex);
-    auto* set = NewSetButton(this, 1084, "setButton");
+    auto* set = NewSetButton(this, 1084, "setButton", UiText("PO_PRINTER_SET_DLG_2D_BAR"));
 
     auto* row = new QHBoxLayout;
     row->addWidget(label);

@@ -47,7 +47,7 @@ CBaseTabDlg::CBaseTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sende
     autoReprint_ = NewPageCheckBox(group, 1023, "autoReprintCheck", UiText("PO_IDC_CHECK_BASE_AUTO_REPRINT"),
                                    defaults.autoReprint);
 
-    auto* setButton = NewSetButton(group, 1024, "setButton");
+    auto* setButton = NewSetButton(group, 1024, "setButton", UiText("PO_PRINTER_SET_DLG_BASE"));
     auto* selfTestButton = NewPageButton(this, 1025, "selfTestButton", UiText("PO_GSTR_SELF_TEST"));
 
     auto* grid = new QGridLayout(group);

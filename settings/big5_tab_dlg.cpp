@@ -47,8 +47,7 @@ CBig5TabDlg::CBig5TabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sende
         labels[i] = NewPageLabel(frame, ids.labelId, name + QStringLiteral("Label"), UiText(info.labelId));
         lists_[i] = NewPageList(frame, ids.listId, name, labels[i], EntryTexts(info.entries), info.defaultIndex);
         lists_[i]->setMinimumWidth(lists_[i]->fontMetrics().horizontalAdvance(QStringLiteral("Chinese GB18030")) + 48);
-        auto* set = NewSetButton(frame, ids.setId, name + QStringLiteral("Set"),
-                                 QStringLiteral("Send %1").arg(labels[i]->text().remove(QLatin1Char(':'))));
+        auto* set = NewSetButton(frame, ids.setId, name + QStringLiteral("Set"), labels[i]->text());
         labelWidth = std::max(labelWidth, labels[i]->sizeHint().width());
 
         auto* row = new QHBoxLayout(frame);

@@ -15,8 +15,9 @@ namespace kelvad {
 
 CBlackMarkTabDlg::CBlackMarkTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender, parent) {
     auto* modeGroup = new QGroupBox(this);
-    auto* enable = NewPageButton(modeGroup, 1042, "enableButton", UiText("PO_GSTR_ENABLE"));
-    auto* disable = NewPageButton(modeGroup, 1043, "disableButton", UiText("PO_GSTR_DISABLE"));
+    const QString mode = UiText("PO_PRINTER_SET_DLG_BM");
+    auto* enable = NewPageButton(modeGroup, 1042, "enableButton", UiText("PO_GSTR_ENABLE"), mode);
+    auto* disable = NewPageButton(modeGroup, 1043, "disableButton", UiText("PO_GSTR_DISABLE"), mode);
     auto* modeRow = new QHBoxLayout(modeGroup);
     modeRow->addWidget(enable);
     modeRow->addWidget(disable);

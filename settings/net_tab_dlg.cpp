@@ -17,7 +17,7 @@ IpAddressEdit* NewAddressField(QWidget* parent, int id, const QString& objectNam
     auto* field = new IpAddressEdit(parent);
     field->SetText(address);
     SetControlId(field, id, objectName);
-    LabelFor(label, field);
+    field->SetLabel(label);
     return field;
 }
 
@@ -39,12 +39,14 @@ CNetTabDlg::CNetTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender,
     port_ = NewPageField(this, 1076, "port", portLabel, QString::fromLatin1(kNetRawPortText));
     port_->setReadOnly(true);
     port_->setFixedWidth(port_->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
-    addressSet_ =
-        NewSetButton(this, 1028, "addressSet", QStringLiteral("Send the IP address, subnet mask and gateway"));
+    QStringList addressParts;
+    for (QLabel* label : {ipLabel, maskLabel, gatewayLabel})
+        addressParts << QString(label->text()).remove(QLatin1Char(':'));
+    addressSet_ = NewSetButton(this, 1028, "addressSet", addressParts.join(QStringLiteral(", ")));
 
     auto* dhcpLabel = NewPageLabel(this, 0, "dhcpLabel", QStringLiteral("DHCP:"));
     dhcp_ = NewPageList(this, 1157, "dhcp", dhcpLabel, EntryTexts(kDhcpEntries), kDhcpDefaultIndex);
-    dhcpSet_ = NewSetButton(this, 1158, "dhcpSet", QStringLiteral("Send the DHCP choice"));
+    dhcpSet_ = NewSetButton(this, 1158, "dhcpSet", dhcpLabel->text());
 
     auto* macLabel = NewPageLabel(this, 0, "macLabel", QStringLiteral("MAC:"));
     const int macIds[6] = {1031, 1034, 1035, 1036, 1037, 1038};
@@ -60,11 +62,11 @@ CNetTabDlg::CNetTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender,
     }
     macRow->addStretch();
     macLabel->setBuddy(mac_[0]);
-    auto* macSet = NewSetButton(this, 1029, "macSet", QStringLiteral("Send the MAC address"));
+    auto* macSet = NewSetButton(this, 1029, "macSet", macLabel->text());
 
     auto* duplexLabel = NewPageLabel(this, 1116, "duplexLabel", UiText("PO_IDC_STATIC_NET_DUPLEX_MODE"));
     duplex_ = NewPageList(this, 1027, "duplex", duplexLabel, EntryTexts(kDuplexEntries), kNetDuplexDefaultIndex);
-    auto* duplexSet = NewSetButton(this, 1030, "duplexSet", QStringLiteral("Send the duplex mode"));
+    auto* duplexSet = NewSetButton(this, 1030, "duplexSet", duplexLabel->text());
 
     // Fixed address group, DHCP group, then MAC and duplex, which apply in both modes.
     auto* grid = new QGridLayout;
@@ -99,8 +101,8 @@ CNetTabDlg::CNetTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender,
     outer->addStretch();
 
     ChooseFixedAddress(true);
-    connect(ipRadio_, &QRadioButton::clicked, this, [this] { ChooseFixedAddress(true); });
-    connect(dhcpRadio_, &QRadioButton::clicked, this, [this] { ChooseFixedAddress(false); });
+    // The checked state decides, also when a screen reader toggles a radio.
+    connect(ipRadio_, &QRadioButton::toggled, this, [this](bool checked) { ChooseFixedAddress(checked); });
     connect(addressSet_, &QPushButton::clicked, this, &CNetTabDlg::SendAddress);
     connect(dhcpSet_, &QPushButton::clicked, this, &CNetTabDlg::SendDhcp);
     connect(macSet, &QPushButton::clicked, this, &CNetTabDlg::SendMac);

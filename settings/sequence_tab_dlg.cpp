@@ -21,7 +21,7 @@ COtherDlg::COtherDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender, p
     const int fieldWidth = code_->fontMetrics().horizontalAdvance(QStringLiteral("WWWWW")) + 16;
     code_->setFixedWidth(fieldWidth);
     number_->setFixedWidth(fieldWidth);
-    auto* set = NewSetButton(this, 1160, "sequenceSet");
+    auto* set = NewSetButton(this, 1160, "sequenceSet", label->text());
 
     auto* row = new QHBoxLayout;
     row->addWidget(label);

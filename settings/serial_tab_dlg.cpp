@@ -22,7 +22,7 @@ CSerialDlg::CSerialDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender,
     auto* handshakeLabel = NewPageLabel(this, 1145, "handshakeLabel", UiText("PO_IDC_STATIC_SERIAL_HAND_SHAKE"));
     handshake_ =
         NewPageList(this, 1089, "handshake", handshakeLabel, EntryTexts(kHandshakeEntries), defaults.handshakeIndex);
-    auto* set = NewSetButton(this, 1091, "serialSet");
+    auto* set = NewSetButton(this, 1091, "serialSet", UiText("PO_PRINTER_SET_DLG_SERIAL"));
 
     auto* grid = new QGridLayout;
     grid->setColumnStretch(2, 1);

@@ -67,7 +67,7 @@ CVxmTabDlg::CVxmTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender,
     offTime_ = NewPageField(parameters, 1061, "offTimeField", offLabel, QString::number(defaults.offTime));
     maxFeed_ = NewPageField(parameters, 1045, "maxFeedField", feedLabel, QString::number(defaults.maxFeed));
     pageLength_ = NewPageField(parameters, 1047, "pageLengthField", lengthLabel, QString::number(defaults.pageLength));
-    auto* setParameters = NewSetButton(parameters, 1062, "setParametersButton");
+    auto* setParameters = NewSetButton(parameters, 1062, "setParametersButton", UiText("PO_GSTR_VXM_PARAMETERS"));
     setParameters->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
 
     // Columns: label, control, label, control, label, control, then the tall "Set".

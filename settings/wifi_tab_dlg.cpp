@@ -44,7 +44,7 @@ CWifiTabDlg::CWifiTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sende
     auto* wepKeyLabel = NewPageLabel(this, 1122, "wepKeyLabel", UiText("PO_IDC_STATIC_WIFI_WEP_KEY"));
     wepKey_ = NewKeyField(this, 1042, "wepKey", wepKeyLabel);
 
-    auto* set = NewSetButton(this, 1037, "wifiSet");
+    auto* set = NewSetButton(this, 1037, "wifiSet", UiText("PO_PRINTER_SET_DLG_WIFI"));
 
     // SSID and mode on top, then each security choice with its own settings
     // indented below it, Set at the bottom right.

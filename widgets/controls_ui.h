@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QWidget>
 
+class QKeyEvent;
+
 namespace kelvad {
 
 inline constexpr const char* kControlIdProperty = "controlId";
@@ -21,5 +23,12 @@ T* FindControl(const QWidget* root, int id) {
     }
     return nullptr;
 }
+
+// Return, or Enter on the keypad, without other modifiers.
+bool IsPlainEnter(const QKeyEvent* event);
+
+// Enter on a focused push button clicks it, as Space does, even when the
+// button is not the dialog's default; true when a button was clicked.
+bool ClickFocusedButton(const QWidget* window);
 
 }  // namespace kelvad

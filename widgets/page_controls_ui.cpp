@@ -59,7 +59,11 @@ QPushButton* NewPageButton(QWidget* parent, int id, const QString& objectName, c
     // The frame has no default button: Enter in a field must not send anything.
     button->setAutoDefault(false);
     SetControlId(button, id, objectName, text);
-    if (!purpose.isEmpty()) button->setAccessibleDescription(purpose);
+    if (!purpose.isEmpty()) {
+        QString what = purpose.trimmed();
+        while (what.endsWith(QLatin1Char(':')) || what.endsWith(QChar(0xFF1A))) what.chop(1);  // also "："
+        button->setAccessibleName(what + QStringLiteral(": ") + text);
+    }
     return button;
 }
 

@@ -54,7 +54,9 @@ QCheckBox* NewPageCheckBox(QWidget* parent, int id, const QString& objectName, c
 QRadioButton* NewPageRadio(QWidget* parent, int id, const QString& objectName, const QString& text);
 
 // A button that never becomes the default, so Enter in a field presses none.
-// `purpose` (e.g. the row's label) tells apart buttons of one text.
+// `purpose` says what the button sets (a row's label such as "Black Mark
+// Length:", a page's caption): a screen reader then hears "Black Mark Length:
+// Set", not one "Set" after another.
 QPushButton* NewPageButton(QWidget* parent, int id, const QString& objectName, const QString& text,
                            const QString& purpose = {});
 

@@ -1,5 +1,6 @@
 #include "widgets/tab_frame_ui.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabBar>
@@ -30,6 +31,19 @@ void TabFrame::AddPage(const char* captionId, QWidget* page, const char* fallbac
     tabs_->setCurrentIndex(0);
     // Every tab stays in view: no scrolling through a row of hidden tabs.
     tabs_->setMinimumWidth(tabs_->tabBar()->sizeHint().width() + 8);
+}
+
+void TabFrame::keyPressEvent(QKeyEvent* event) {
+    // The pages' buttons are never the default (Enter in a field must not
+    // send), so a focused button that lets Enter through is clicked here.
+    if (IsPlainEnter(event)) {
+        if (ClickFocusedButton(this)) return;
+        if (enterIsOk_) {
+            accept();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 // Painted rather than set in the palette: a palette colour would spread to

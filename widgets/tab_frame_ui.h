@@ -24,10 +24,15 @@ public:
     QTabWidget* Tabs() const { return tabs_; }
 
 protected:
+    // Enter where no push button has the focus is the dialog's OK command.
+    void SetEnterIsOk(bool enterIsOk) { enterIsOk_ = enterIsOk; }
+
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QTabWidget* tabs_;
+    bool enterIsOk_ = false;
 };
 
 }  // namespace kelvad

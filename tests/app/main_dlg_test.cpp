@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -216,6 +217,92 @@ private slots:
         QCOMPARE(Control<QGroupBox>(window.get(), CMainDlg::kMainGroup)->title(),
                  QString("Communication with printer"));
         QCOMPARE(Control<QPushButton>(window.get(), CMainDlg::kSetPrinterButton)->text(), QString("Set Printer"));
+    }
+
+    // A screen reader speaks each list by its radio button, as the label
+    // that names it, with the chosen entry as its value.
+    void listsAreLabelledByTheirRadioButtons() {
+        FakeMachine machine;
+        machine.ports = {"Ethernet", "/dev/ttyS0"};
+        machine.queues = {"office"};
+        auto window = OpenWindow(machine);
+        const std::tuple<int, int, QString, QString> lists[] = {
+            {CMainDlg::kPortList, CMainDlg::kPortRadio, "Port:", "/dev/ttyS0"},
+            {CMainDlg::kQueueList, CMainDlg::kDriverRadio, "Printer Driver:", "office"},
+        };
+        for (const auto& [listId, radioId, label, value] : lists) {
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(Control<QWidget>(window.get(), listId));
+            QCOMPARE(list->role(), QAccessible::ComboBox);
+            QCOMPARE(list->text(QAccessible::Name), label);
+            QCOMPARE(list->text(QAccessible::Value), value);
+            const auto labels = list->relations(QAccessible::Label);
+            QCOMPARE(labels.size(), 1);
+            QCOMPARE(labels.first().first->object(), Control<QObject>(window.get(), radioId));
+            QCOMPARE(list->childCount(), 1);  // the pop-up list with the entries
+            QCOMPARE(list->child(0)->childCount() > 0, true);
+        }
+    }
+
+    // The radio buttons' accessibility action checks a radio without a
+    // click; the window follows the checked state all the same.
+    void radioButtonsFollowAScreenReadersToggle() {
+        FakeMachine machine;
+        machine.queues = {"office"};
+        *machine.usbPrinter = "/dev/usb/lp0";
+        auto window = OpenWindow(machine);
+        auto toggle = [&](int id) {
+            QAccessibleInterface* radio = QAccessible::queryAccessibleInterface(Control<QWidget>(window.get(), id));
+            QVERIFY(radio->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+            radio->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            QVERIFY(Control<QRadioButton>(window.get(), id)->isChecked());
+        };
+        toggle(CMainDlg::kDriverRadio);
+        ExpectEnabled(window.get(), {true, false, false, true});
+        toggle(CMainDlg::kUsbRadio);
+        ExpectEnabled(window.get(), {true, false, false, false});
+        toggle(CMainDlg::kPortRadio);
+        ExpectEnabled(window.get(), {true, true, true, false});
+    }
+
+    // "Printer Driver:" stays choosable with no queue in the list; a send
+    // then fails as specified, and the box's detail says why.
+    void sendWithoutAQueueSaysWhy() {
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        FakeMachine machine;
+        MainWindowSources sources = machine.Sources();
+        sources.printQueues = [released] {
+            released.wait();
+            return std::vector<std::string>{};
+        };
+        CMainDlg window(sources);
+        const PrinterCommand command{0x1F, 0x73};
+        auto sendAsDriver = [&] {
+            Click(&window, CMainDlg::kDriverRadio);
+            window.CaptureLinkSelection();
+            MessageBox::ClearShown();
+            QVERIFY(!window.Sender().Send(command, true));
+            QCOMPARE(MessageBox::Shown().size(), std::size_t{1});
+            QCOMPARE(MessageBox::Shown()[0].text, QString("Open printer fail"));
+        };
+        sendAsDriver();
+        QCOMPARE(MessageBox::Shown()[0].detail,
+                 QString("The print queues were still being read; choose a queue and try again"));
+
+        QSignalSpy filled(&window, &CMainDlg::queueListFilled);
+        release.set_value();
+        QVERIFY(filled.wait(5000));
+        sendAsDriver();
+        QCOMPARE(MessageBox::Shown()[0].detail, QString("No print queue was found"));
+
+        // Other failures keep their own detail alone.
+        Click(&window, CMainDlg::kPortRadio);
+        window.CaptureLinkSelection();
+        window.State().printerIpAddress = "127.0.0.1";
+        window.State().tcp.port = 1;
+        MessageBox::ClearShown();
+        QVERIFY(!window.Sender().Send(command, true));
+        QVERIFY(!MessageBox::Shown()[0].detail.contains("queue"));
     }
 
     void queueListArrivesWithoutHoldingUpTheWindow() {

@@ -14,14 +14,20 @@ TEST(Barcode2dCli, SwitchByWordTextOrIndex) {
         {{"barcode2d", "enable"}, "1F 42 01\n"},
         {{"barcode2d", "DISABLE"}, "1F 42 00\n"},
         {{"barcode2d", "2d barcode disable"}, "1F 42 00\n"},
-        {{"barcode2d", "0"}, "1F 42 01\n"},
-        {{"barcode2d", "1"}, "1F 42 00\n"},
+        {{"barcode2d", "on"}, "1F 42 01\n"},
+        {{"barcode2d", "OFF"}, "1F 42 00\n"},
+        {{"barcode2d", "1"}, "1F 42 01\n"},
+        {{"barcode2d", "0"}, "1F 42 00\n"},
+        {{"barcode2d", "#0"}, "1F 42 01\n"},
+        {{"barcode2d", "#1"}, "1F 42 00\n"},
     };
     for (const auto& [arguments, hex] : cases) EXPECT_EQ(DryRun(arguments), hex) << arguments.back();
 
-    const auto call = CallCli({"--dry-run", "barcode2d", "on"});
-    EXPECT_EQ(call.status, cli::kExitUsage);
-    EXPECT_NE(call.err.find("\"on\" is neither enable nor disable"), std::string::npos) << call.err;
+    for (const char* given : {"2", "#2", "yes"}) {
+        const auto call = CallCli({"--dry-run", "barcode2d", given});
+        EXPECT_EQ(call.status, cli::kExitUsage) << given;
+        EXPECT_NE(call.err.find("is neither enable nor disable"), std::string::npos) << call.err;
+    }
 }
 
 }  // namespace

@@ -105,12 +105,12 @@ TEST_F(CliRunnerTest, ChoiceTakesTheShownTextInAnyCaseOrTheIndex) {
         const char* given;
         int index;
     };
-    for (const Case& c : {Case{"sta", 0}, Case{"Ap", 1}, Case{"0", 0}, Case{"2", 2}, Case{"9600", 2}}) {
+    for (const Case& c : {Case{"sta", 0}, Case{"Ap", 1}, Case{"#0", 0}, Case{"#2", 2}, Case{"9600", 2}}) {
         const CliCall run = Call({"--dry-run", "echo", "--mode", c.given});
         EXPECT_EQ(run.status, 0) << c.given << run.err;
         EXPECT_EQ(seen_.mode, c.index) << c.given;
     }
-    for (const char* given : {"3", "STA ", "-1", "ap2", ""}) {
+    for (const char* given : {"3", "#3", "0", "STA ", "-1", "ap2", ""}) {
         const CliCall run = Call({"--dry-run", "echo", "--mode", given});
         EXPECT_EQ(run.status, kExitUsage) << given;
         EXPECT_NE(run.err.find("\"STA\", \"AP\", \"9600\""), std::string::npos) << run.err;

@@ -63,7 +63,7 @@ TEST(NetCommands, DryRunBytes) {
         {{"net", "mac", "--mac", "1..3.4.5.6"}, "", "1F 6D 01 00 03 04 05 06"},
         {{"net", "duplex"}, "", "1F 70 01 01 01"},
         {{"net", "duplex", "--duplex-mode", "10mbps half duplex"}, "", "1F 70 01 00 00"},
-        {{"net", "duplex", "--duplex-mode", "4"}, "", "1F 70 00 00 00"},
+        {{"net", "duplex", "--duplex-mode", "#4"}, "", "1F 70 00 00 00"},
         {{"net", "dhcp"}, "", "1F 62 44 00"},
         {{"net", "dhcp", "--dhcp", "ENABLE"}, "", "1F 62 44 01"},
     });
@@ -101,6 +101,11 @@ TEST(WifiCommand, DryRunBytes) {
          "1F 77 04 53 68 6F 70 00 00 00 01"},
         {{"wifi", "--ssid", "Shop", "--security", "wpa-psk/wpa2-psk", "--wpa-type", "WPA2-PSK", "--encryption", "TPIK",
           "--mode", "AP"},
+         "k2\n",
+         "1F 77 04 53 68 6F 70 03 00 02 6B 32 01"},
+        // The usual spelling of the cipher names the page's "TPIK".
+        {{"wifi", "--ssid", "Shop", "--security", "wpa", "--wpa-type", "WPA2-PSK", "--encryption", "tkip", "--mode",
+          "AP"},
          "k2\n",
          "1F 77 04 53 68 6F 70 03 00 02 6B 32 01"},
         {{"wifi", "--ssid", "Shop", "--security", "wpa"},

@@ -17,9 +17,10 @@ TEST(VxmCli, ParamsDefaultsAndOptions) {
     EXPECT_EQ(DryRun({"vxm", "params", "--baud-rate", "115200"}),
               "03 FF 60 00 00 00 00 00 10 00 8C 38 00 01 C2 00 FA 00 00 01 00 00 00 00 C8 00 C8 00\n");
     // Index 4 of the VXM list is 115200: the list starts at 9600.
-    EXPECT_EQ(DryRun({"vxm", "params", "--baud-rate", "4", "--code-page", "6", "--density", "dark", "--font", "d-8*16",
-                      "--line-end", "lf(0x0a)", "--idle-time", "30", "--off-time", "65535", "--page-length", "50"}),
-              "03 FF 60 00 00 00 00 00 10 00 8C 26 00 01 C2 00 00 02 03 00 1E 00 FF FF C8 00 32 00\n");
+    EXPECT_EQ(
+        DryRun({"vxm", "params", "--baud-rate", "#4", "--code-page", "#6", "--density", "dark", "--font", "d-8*16",
+                "--line-end", "lf(0x0a)", "--idle-time", "30", "--off-time", "65535", "--page-length", "50"}),
+        "03 FF 60 00 00 00 00 00 10 00 8C 26 00 01 C2 00 00 02 03 00 1E 00 FF FF C8 00 32 00\n");
 }
 
 TEST(VxmCli, ParamsRefusalsInFieldOrder) {

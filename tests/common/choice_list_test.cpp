@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <span>
 
 namespace kelvad {
 namespace {
 
 constexpr std::array<ChoiceEntry, 3> kList{{{"None", 0x00}, {"XON/XOFF", 0x01}, {"Hardware", 0x02}}};
 
-TEST(ChoiceList, FindsByTextIgnoringCaseOrByIndex) {
+TEST(ChoiceList, FindsByTextIgnoringCaseOrByExplicitIndex) {
     struct Case {
         const char* wanted;
         std::optional<int> index;
@@ -18,14 +19,17 @@ TEST(ChoiceList, FindsByTextIgnoringCaseOrByIndex) {
         {"None", 0},
         {"xon/xoff", 1},
         {"HARDWARE", 2},
-        {"2", 2},
-        {"0", 0},
-        {"3", std::nullopt},
+        {"#2", 2},
+        {"#0", 0},
+        {"#3", std::nullopt},
+        {"2", std::nullopt},  // a bare number is no index
+        {"#", std::nullopt},
+        {"#-1", std::nullopt},
+        {"#0001", std::nullopt},
+        {"#1x", std::nullopt},
         {"-1", std::nullopt},
         {"", std::nullopt},
         {"Hard", std::nullopt},
-        {"1x", std::nullopt},
-        {"0001", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(FindChoice(kList, c.wanted), c.index) << c.wanted;
 }
@@ -47,12 +51,37 @@ TEST(ChoiceList, TheFirstWordOfOneEntryNamesIt) {
         {"Iran", 2},                   // the whole text wins over "Iran II"'s first word
         {"ISO-8859-7", std::nullopt},  // two entries start so
         {"CP4", std::nullopt},         // a word, not a prefix of one
-        {"1", 1},                      // a number stays an index
+        {"1", std::nullopt},           // neither a first word nor an index
+        {"#1", 1},
     };
     for (const Case& c : cases) EXPECT_EQ(FindChoice(kPages, c.wanted), c.index) << c.wanted;
+}
 
+// A number names the entry it starts, never another entry by its index:
+// "1" is "1 bit" (index 0), "2" is "2 bits", "7" is "7 bits".
+TEST(ChoiceList, ANumberNamesTheEntryItStarts) {
     constexpr std::array<std::string_view, 2> kStopBits{"1 bit", "2 bits"};
-    EXPECT_EQ(FindChoice(kStopBits, "1"), 1) << "documented as the index";
+    constexpr std::array<std::string_view, 2> kDataBits{"7 bits", "8 bits"};
+    constexpr std::array<std::string_view, 4> kBaud{"4800", "9600", "19200", "1 2"};
+    struct Case {
+        std::span<const std::string_view> list;
+        const char* wanted;
+        std::optional<int> index;
+    };
+    const Case cases[] = {
+        {kStopBits, "1", 0},
+        {kStopBits, "2", 1},
+        {kStopBits, "#1", 1},
+        {kStopBits, "0", std::nullopt},
+        {kDataBits, "7", 0},
+        {kDataBits, "8", 1},
+        {kDataBits, "1", std::nullopt},
+        {kBaud, "9600", 1},
+        {kBaud, "1", 3},
+        {kBaud, "2", std::nullopt},
+        {kBaud, "#2", 2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FindChoice(c.list, c.wanted), c.index) << c.wanted;
 }
 
 TEST(ChoiceList, ValueOfAnEntry) {

@@ -46,8 +46,8 @@ TEST(MacField, AcceptsDecimalBytesAndEmpty) {
         const char* text;
         int value;
     };
-    const Case cases[] = {{"", 0},    {"0", 0},     {"255", 255}, {"007", 7},
-                          {"17", 17}, {" 12 ", 12}, {"\t9", 9},   {"   ", 0}};
+    const Case cases[] = {{"", 0},    {"0", 0},   {"255", 255},    {"007", 7},  {"17", 17},   {" 12 ", 12},
+                          {"\t9", 9}, {"   ", 0}, {"255   ", 255}, {" 1\t", 1}, {"      ", 0}};
     for (const Case& c : cases) {
         auto byte = ParseMacField(c.text);
         ASSERT_TRUE(byte) << '"' << c.text << '"';
@@ -58,7 +58,10 @@ TEST(MacField, AcceptsDecimalBytesAndEmpty) {
 // What used to go out as some other byte (300 as 44, "1234" as 123, letters
 // as 0) is refused now.
 TEST(MacField, RefusesWhatIsNotAByte) {
-    for (const char* text : {"300", "256", "1234", "0255", "AB", "1a", "-1", "+5", "1 2", "12.", "0x1"}) {
+    // Blanks before a number push it past the three characters that are read:
+    // " 123" reads as 12, "  12" as 1, "\t200" as 20.
+    for (const char* text :
+         {"300", "256", "1234", "0255", "AB", "1a", "-1", "+5", "1 2", "12.", "0x1", " 123", "  12", "\t200"}) {
         auto byte = ParseMacField(text);
         ASSERT_FALSE(byte) << '"' << text << '"';
         EXPECT_EQ(byte.notice().messageId, "PO_GSTR_MAC_NUMBER_ERR") << '"' << text << '"';

@@ -61,10 +61,11 @@ private slots:
     void init() { MessageBox::StartRecording(); }
     void cleanup() { MessageBox::StopRecording(); }
 
-    void cancelAppliesAndStoresThePortsCurrentSettings() {
+    void cancelStoresThePortsCurrentSettingsAndLeavesThePortAlone() {
         PtyPair pty;
         QVERIFY(pty.ok());
         SetSpeed(pty, B19200, CSTOPB | CRTSCTS);
+        const termios found = pty.Settings();
         QWidget mainWindow;
         LinkState state;
 
@@ -95,9 +96,13 @@ private slots:
         QVERIFY(*state.serialPortConfig ==
                 (SerialPortConfig{19200, 8, Parity::None, StopBits::Two, FlowControl::RtsCts}));
         QVERIFY(MessageBox::Shown().empty());
-        const termios applied = pty.Settings();
-        QCOMPARE(applied.c_oflag & OPOST, 0u);  // the settings were applied, raw mode included
-        QCOMPARE(cfgetospeed(&applied), speed_t(B19200));
+        // Not switched to raw mode, nor changed otherwise.
+        const termios after = pty.Settings();
+        QVERIFY(found.c_oflag & OPOST);
+        QCOMPARE(after.c_oflag, found.c_oflag);
+        QCOMPARE(after.c_iflag, found.c_iflag);
+        QCOMPARE(after.c_lflag, found.c_lflag);
+        QCOMPARE(after.c_cflag, found.c_cflag);
     }
 
     void chosenSettingsServeEverySerialPort() {
@@ -132,7 +137,8 @@ private slots:
         QCOMPARE(cfgetospeed(&applied), speed_t(B57600));
         QVERIFY(applied.c_iflag & IXON);
 
-        // Configuring a third port starts from them, not from that port's speed.
+        // Configuring a third port starts from them, not from that port's
+        // speed; cancelled, it keeps them and leaves the port as it was.
         QString offered;
         const auto configureThird = ModalWatch::For<CSerialConfigDlg>([&](CSerialConfigDlg* dialog) {
             offered = List(dialog, CSerialConfigDlg::kBaudRateList)->currentText();
@@ -142,7 +148,7 @@ private slots:
         QCOMPARE(offered, QStringLiteral("57600"));
         QVERIFY(*state.serialPortConfig == chosen);
         applied = third.Settings();
-        QCOMPARE(cfgetospeed(&applied), speed_t(B57600));
+        QCOMPARE(cfgetospeed(&applied), speed_t(B2400));
     }
 
     void anUnlistedCurrentSpeedIsShownAndKept() {
@@ -220,8 +226,9 @@ private slots:
         LinkState state;
         const SerialPortConfig unusable{12345};
         state.serialPortConfig = unusable;
+        // Confirmed as offered (the stored speed), the settings do not apply.
         const auto watch = ModalWatch::For<CSerialConfigDlg>(
-            [&](CSerialConfigDlg* dialog) { Press(dialog, CSerialConfigDlg::kCancelButton); });
+            [&](CSerialConfigDlg* dialog) { Press(dialog, CSerialConfigDlg::kOkButton); });
         QVERIFY(!ConfigureSerialPort(&mainWindow, QString::fromStdString(pty.path()), state));
         QVERIFY(state.serialPortConfig && *state.serialPortConfig == unusable);
         QCOMPARE(MessageBox::Shown().size(), size_t(1));

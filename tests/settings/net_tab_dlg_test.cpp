@@ -1,5 +1,7 @@
 #include "settings/net_tab_dlg.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "tests/support/key_typing_ui.h"
 #include "tests/support/page_link_ui.h"
 #include "widgets/controls_ui.h"
 #include "widgets/ip_address_edit_ui.h"
@@ -83,6 +86,40 @@ private slots:
         QCOMPARE(QString::fromStdString(ToHex(link.Printer().WaitForBytes())),
                  QStringLiteral("1F 69 C0 A8 01 57 1F 25 00 FF FF FF 00 1F 25 01 0A 00 00 FE"));
         QCOMPARE(LastBox(), QStringLiteral("SUCCESS|Set success"));
+    }
+
+    // Typed key by key as an operator does, Tab from one field to the next:
+    // the wire carries what the fields show.
+    void typedAddressesReachTheWire() {
+        test::PageLink link;
+        CNetTabDlg page(link.Sender(), nullptr);
+        page.show();
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        auto* ip = FindControl<IpAddressEdit>(&page, 1026);
+        ip->Field(0)->setFocus(Qt::TabFocusReason);
+        QVERIFY(test::TypeKeys("10.0.0.5{Tab}255.255.0.0{Tab}10.0.0.1"));
+        QCOMPARE(ip->Text(), QStringLiteral("10.0.0.5"));
+        QVERIFY(ClickControl(&page, 1028));
+        QCOMPARE(QString::fromStdString(ToHex(link.Printer().WaitForBytes())),
+                 QStringLiteral("1F 69 0A 00 00 05 1F 25 00 FF FF 00 00 1F 25 01 0A 00 00 01"));
+    }
+
+    void addressPartsAreNamedAfterTheirField() {
+        test::PageLink link;
+        CNetTabDlg page(link.Sender(), nullptr);
+        page.show();
+        const std::pair<int, QString> fields[] = {{1026, "IP:"}, {1032, "Sub Mask:"}, {1033, "GateWay:"}};
+        for (const auto& [id, label] : fields) {
+            auto* field = FindControl<IpAddressEdit>(&page, id);
+            for (int i = 0; i < 4; ++i) {
+                QCOMPARE(QAccessible::queryAccessibleInterface(field->Field(i))->text(QAccessible::Name),
+                         QStringLiteral("%1 part %2").arg(label).arg(i + 1));
+            }
+            const auto labels = QAccessible::queryAccessibleInterface(field)->relations(QAccessible::Label);
+            QCOMPARE(labels.size(), 1);
+            QCOMPARE(labels.first().first->text(QAccessible::Name), label);
+        }
     }
 
     void dhcpSetAfterChoosingDhcp() {

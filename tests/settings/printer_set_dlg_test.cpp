@@ -1,11 +1,13 @@
 #include "settings/printer_set_dlg.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
+#include "tests/support/key_typing_ui.h"
 #include "tests/support/page_link_ui.h"
 #include "tests/support/window_shots_ui.h"
 #include "widgets/controls_ui.h"
@@ -151,6 +153,54 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(link.Printer().ConnectionCount(), std::size_t{0});
         QVERIFY(MessageBox::Shown().empty());
+    }
+
+    // A focused button takes Enter and keypad Enter as it takes Space, though
+    // none of the pages' buttons is a default button.
+    void aFocusedButtonTakesEnter_data() {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("Return") << "{Enter}";
+        QTest::newRow("keypad Enter") << "{KeypadEnter}";
+        QTest::newRow("Space") << "{Space}";
+    }
+    void aFocusedButtonTakesEnter() {
+        QFETCH(QString, key);
+        test::PageLink link;
+        CPrinterSetDlg dialog(link.Sender(), nullptr);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTabWidget* tabs = Tabs(&dialog);
+        ClickTab(tabs, 1);
+        FindControl<QPushButton>(tabs->widget(1), 1030)->setFocus(Qt::TabFocusReason);
+        QVERIFY(test::TypeKeys(key));
+        QCOMPARE(QString::fromStdString(ToHex(link.Printer().WaitForBytes())), QStringLiteral("1F 70 01 01 01"));
+        QCOMPARE(test::LastBox(), QStringLiteral("SUCCESS|Set success"));
+        QVERIFY(dialog.isVisible());
+    }
+
+    // Every button's name says what it sets: no two buttons of the dialog
+    // sound alike to a screen reader.
+    void everyButtonIsNamedForWhatItSets() {
+        test::PageLink link;
+        CPrinterSetDlg dialog(link.Sender(), nullptr);
+        QHash<QString, QString> owners;
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            const QString name = QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
+            QVERIFY2(!owners.contains(name),
+                     qPrintable(name + " names " + owners.value(name) + " and " + button->objectName()));
+            owners.insert(name, button->objectName());
+        }
+        const std::tuple<int, int, QString> named[] = {
+            {4, 1062, "VXM parameters: Set"},    {4, 1066, "Device Name: Set"},
+            {3, 1042, "BlackMark: Enable"},      {3, 1043, "BlackMark: Disable"},
+            {3, 1045, "Black Mark Length: Set"}, {1, 1028, "IP, Sub Mask, GateWay: Set"},
+            {1, 1030, "Duplex Mode: Set"},       {5, 1082, "Heart Time: Set"},
+        };
+        for (const auto& [tab, id, name] : named) {
+            auto* button = FindControl<QPushButton>(Tabs(&dialog)->widget(tab), id);
+            QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), name);
+        }
     }
 
     void closeBoxClosesWithoutSending() {
