@@ -69,12 +69,15 @@ CUDPSearchTabDlg::CUDPSearchTabDlg(PrinterSender& sender, QWidget* parent, const
     connect(list_, &QTreeWidget::itemEntered, hoverTimer_, qOverload<>(&QTimer::start));
     connect(hoverTimer_, &QTimer::timeout, this, &CUDPSearchTabDlg::SelectRowUnderPointer);
 
+    // These act on the printer selected in the list, not on the main window's
+    // link: their names say so, where the Base page has a "Self Test" of its own.
+    const QString selected = UiText("PO_PRINTER_SET_DLG_SERIAL_PRINTER");
     auto* search = NewPageButton(this, kSearchButton, "searchButton", UiText("PO_GSTR_SEARCH"));
-    auto* set = NewPageButton(this, kSetButton, "setButton", UiText("PO_GSTR_SET"));
+    auto* set = NewPageButton(this, kSetButton, "setButton", UiText("PO_GSTR_SET"), selected);
     auto* status = NewPageButton(this, kStatusButton, "statusButton", UiText("PO_IDC_BUTTON_UDP_STATUS"));
     status->setEnabled(false);  // no command behind it
-    auto* selfTest = NewPageButton(this, kSelfTestButton, "selfTestButton", UiText("PO_GSTR_SELF_TEST"));
-    auto* reboot = NewPageButton(this, kRebootButton, "rebootButton", UiText("PO_GSTR_REBOOT"));
+    auto* selfTest = NewPageButton(this, kSelfTestButton, "selfTestButton", UiText("PO_GSTR_SELF_TEST"), selected);
+    auto* reboot = NewPageButton(this, kRebootButton, "rebootButton", UiText("PO_GSTR_REBOOT"), selected);
 
     localLabel_ = NewPageLabel(this, kLocalAddressLabel, "localAddressLabel",
                                UiText("PO_IDC_STATIC_UDP_LOCAL_IP") + Text(localAddress_.shown));

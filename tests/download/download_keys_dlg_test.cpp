@@ -33,4 +33,4 @@ private slots:
 };
 
 QTEST_MAIN(DownloadDlgTest)
-#include "download_dlg_test.moc"
+#include "download_keys_dlg_test.moc"
