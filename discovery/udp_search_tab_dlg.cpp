@@ -5,7 +5,8 @@
 
 namespace kelvad {
 
-// Placeholder page until the network printer search lands.
+// This version does not search for network printers; the page says so
+// rather than offering a search that cannot work.
 CUDPSearchTabDlg::CUDPSearchTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender, parent) {
     auto* note = new QLabel(QStringLiteral("The search for network printers is not available in this version."), this);
     note->setWordWrap(true);

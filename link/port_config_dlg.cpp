@@ -39,7 +39,7 @@ bool ConfigureSerialPort(QWidget* mainWindow, const QString& portText, LinkState
     return true;
 }
 
-bool ConfigureParallelPort(QWidget* mainWindow, const QString&) {
+bool ConfigureParallelPort(QWidget* mainWindow) {
     std::string stored;
     if (!ReadMachineString(kTransmissionRetryTimeout, stored)) {
         MessageBox::Show(mainWindow, Notice::Literal("Can't configure port"));

@@ -5,7 +5,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStringList>
+
+#include "common/ipv4_address.h"
 
 namespace kelvad {
 
@@ -34,15 +35,8 @@ IpAddressEdit::IpAddressEdit(QWidget* parent) : QWidget(parent) {
 }
 
 void IpAddressEdit::SetText(const QString& dotted) {
-    const QStringList parts = dotted.split(QLatin1Char('.'));
-    bool valid = parts.size() == 4;
-    std::array<int, 4> values{};
-    for (int i = 0; valid && i < 4; ++i) {
-        bool ok = false;
-        values[i] = parts[i].toInt(&ok);
-        valid = ok && values[i] >= 0 && values[i] <= 255;
-    }
-    for (int i = 0; i < 4; ++i) fields_[i]->setText(valid ? QString::number(values[i]) : QString());
+    const auto octets = ParseDottedIpv4(dotted.toStdString());
+    for (int i = 0; i < 4; ++i) fields_[i]->setText(octets ? QString::number((*octets)[i]) : QString());
 }
 
 std::array<std::uint8_t, 4> IpAddressEdit::Octets() const {
