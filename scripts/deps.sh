@@ -6,6 +6,10 @@ KELVAD_BUILD_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libcups2-dev libudev-dev gettext
 )
+# Without a display the program is started inside a virtual one (xvfb-run).
+KELVAD_RUN_PACKAGES=(
+  xvfb xauth
+)
 KELVAD_TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   umockdev libumockdev-dev
