@@ -27,7 +27,7 @@ PrinterCommand Receive(int fd, std::size_t size, const std::atomic<bool>& writer
     PrinterCommand received;
     std::uint8_t buffer[65536];
     while (received.size() < size) {
-        // Read before polling: once the writer is done, every byte it wrote is
+        // Ask the writer before polling: once it is done, every byte it wrote is
         // already waiting, so an empty device then means the end.
         const bool done = writerDone.load();
         pollfd entry{fd, POLLIN, 0};
