@@ -339,7 +339,7 @@ void CMainDlg::OnConfigPortClicked() {
     const QString text = portList_->currentText();
     switch (PortConfigTargetFor(text.toStdString())) {
         case PortConfigTarget::SerialPort: ConfigureSerialPort(this, text, state_); return;
-        case PortConfigTarget::ParallelPort: ConfigureParallelPort(this, text); return;
+        case PortConfigTarget::ParallelPort: ConfigureParallelPort(this); return;
         case PortConfigTarget::PrinterIp: {
             CEthernettDlg dialog(state_.printerIpAddress, ActiveOwner(this));
             dialog.exec();

@@ -1,9 +1,14 @@
 #include "cli/link_target.h"
 
-#include <arpa/inet.h>
+#include <fcntl.h>
+#include <unistd.h>
 
-#include <cctype>
+#include <cerrno>
+#include <cstring>
 
+#include "common/file_descriptor.h"
+#include "common/ipv4_address.h"
+#include "common/text.h"
 #include "devices/device_enumeration.h"
 #include "link/send_job.h"
 
@@ -17,12 +22,6 @@ Notice Refusal(std::string_view target, std::string why) {
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
-}
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
 }
 
 // A decimal number within [low, high], nothing else.
@@ -46,9 +45,8 @@ Result<LinkTarget> ParseTcp(std::string_view target, std::string_view rest) {
         if (!port) return Refusal(target, "the port must be a number from 1 to 65535");
         link.state.tcp.port = static_cast<std::uint16_t>(*port);
     }
-    in_addr parsed{};
     const std::string addressText(address);
-    if (inet_pton(AF_INET, addressText.c_str(), &parsed) != 1) {
+    if (!ParseDottedIpv4(addressText)) {
         return Refusal(target, "\"" + addressText + "\" is not an IPv4 address (A.B.C.D)");
     }
     if (addressText == kUnconfiguredIp) return Refusal(target, "0.0.0.0 is not a printer address");
@@ -73,7 +71,7 @@ Result<LinkTarget> ParseSerial(std::string_view target, std::string_view rest) {
         auto equals = pair.find('=');
         if (equals == std::string_view::npos) return Refusal(target, "\"" + std::string(pair) + "\" is not KEY=VALUE");
         const std::string key(pair.substr(0, equals));
-        const std::string value = Lower(pair.substr(equals + 1));
+        const std::string value = LowerAscii(pair.substr(equals + 1));
         if (key == "baud") {
             auto baud = Number(value, 1, 4000000);
             if (!baud) return Refusal(target, "baud must be a rate such as 9600 or 115200");

@@ -1,9 +1,8 @@
 // net ip|mac|duplex|dhcp: the Ethernet settings page's four Set buttons.
 
-#include <arpa/inet.h>
-
 #include "cli/choice_texts.h"
 #include "cli/command_table.h"
+#include "common/ipv4_address.h"
 #include "settings/net_command.h"
 
 namespace kelvad::cli {
@@ -14,15 +13,12 @@ namespace {
 Ipv4Octets AddressOption(const CliArgs& args, std::string_view name, const Ipv4Octets& fallback) {
     const auto text = args.Value(name);
     if (!text) return fallback;
-    in_addr parsed{};
-    if (inet_pton(AF_INET, text->c_str(), &parsed) != 1) {
+    const auto octets = ParseDottedIpv4(*text);
+    if (!octets) {
         args.UsageError("--" + std::string(name) + ": \"" + *text + "\" is not a dotted IPv4 address (A.B.C.D)");
         return fallback;
     }
-    Ipv4Octets octets{};
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&parsed.s_addr);  // network order: first number first
-    for (std::size_t i = 0; i < octets.size(); ++i) octets[i] = bytes[i];
-    return octets;
+    return *octets;
 }
 
 Result<PrinterCommand> BuildIp(const CliArgs& args) {

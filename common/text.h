@@ -6,6 +6,11 @@
 
 namespace kelvad {
 
+// ASCII letters in lower case; every other byte (UTF-8 included) unchanged,
+// whatever the locale.
+char LowerAscii(char c);
+std::string LowerAscii(std::string_view text);
+
 // True when the two texts are equal apart from ASCII letter case.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "common/text.h"
+
 namespace kelvad {
 
 // Bytes compare unsigned, as std::string does, so UTF-8 names sort after ASCII.
 static unsigned FoldCase(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte >= 'A' && byte <= 'Z') ? byte - 'A' + 'a' : byte;
+    return static_cast<unsigned char>(LowerAscii(c));
 }
 
 static bool FoldedLess(const std::string& a, const std::string& b) {

@@ -10,12 +10,11 @@
 #include <string_view>
 
 #include "common/bytes.h"
+#include "common/ipv4_address.h"
 #include "common/result.h"
 
 namespace kelvad {
 
-// Address bytes in dotted order: the first number of "192.168.1.87" first.
-using Ipv4Octets = std::array<std::uint8_t, 4>;
 using MacBytes = std::array<std::uint8_t, 6>;
 
 // 1F 69 a1 a2 a3 a4

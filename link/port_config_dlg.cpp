@@ -45,7 +45,7 @@ bool ConfigureSerialPort(QWidget* mainWindow, const QString& portText, LinkState
     return true;
 }
 
-bool ConfigureParallelPort(QWidget* mainWindow, const QString&) {
+bool ConfigureParallelPort(QWidget* mainWindow) {
     auto stored = ReadMachineString(kTransmissionRetryTimeout);
     if (!stored) {
         MessageBox::Show(mainWindow, stored.notice());

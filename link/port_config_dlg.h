@@ -18,6 +18,6 @@ bool ConfigureSerialPort(QWidget* mainWindow, const QString& portText, LinkState
 
 // The "Configure LPT Port" dialog over the machine settings file. true when
 // the dialog was shown.
-bool ConfigureParallelPort(QWidget* mainWindow, const QString& portText);
+bool ConfigureParallelPort(QWidget* mainWindow);
 
 }  // namespace kelvad

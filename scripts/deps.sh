@@ -7,6 +7,10 @@ KELVAD_BUILD_PACKAGES=(
   libcups2-dev libudev-dev gettext
   qt6-translations-l10n
 )
+# Without a display the program is started inside a virtual one (xvfb-run).
+KELVAD_RUN_PACKAGES=(
+  xvfb xauth
+)
 KELVAD_TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   umockdev libumockdev-dev

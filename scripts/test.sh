@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need, builds, and runs every test.
 # --sanitize builds into build-sanitize with AddressSanitizer and
-# UndefinedBehaviorSanitizer. Exits non-zero when anything fails.
+# UndefinedBehaviorSanitizer. Exits non-zero when anything fails, and when no
+# test was found.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/deps.sh"
@@ -16,8 +17,18 @@ if [ "${1:-}" = "--sanitize" ]; then
   export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp:print_suppressions=0}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 fi
+# Set on every run, so a folder configured otherwise by hand cannot run stale
+# test programs or none.
+options+=(-DKELVAD_BUILD_TESTS=ON)
+# Warnings are errors in CI (CI=true) or when KELVAD_WERROR=ON asks for it.
+werror="${KELVAD_WERROR:-}"
+if [ -z "$werror" ]; then
+  if [ "${CI:-}" = "true" ]; then werror=ON; else werror=OFF; fi
+fi
+options+=(-DKELVAD_WERROR="$werror")
+command -v ccache >/dev/null 2>&1 && options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 cmake -S "$root" -B "$build" -G Ninja "${options[@]}" >/dev/null
 cmake --build "$build" --parallel
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+ctest --output-on-failure --no-tests=error --parallel "$(nproc)" --timeout 600

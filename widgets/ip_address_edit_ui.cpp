@@ -11,6 +11,7 @@
 #include <QValidator>
 #include <utility>
 
+#include "common/ipv4_address.h"
 #include "l10n/text_ui.h"
 
 namespace kelvad {
@@ -119,15 +120,9 @@ IpAddressEdit::IpAddressEdit(QWidget* parent) : QWidget(parent) {
 }
 
 std::optional<std::array<int, 4>> IpAddressEdit::ParseDotted(const QString& text) {
-    const QStringList parts = text.trimmed().split(QLatin1Char('.'));
-    if (parts.size() != 4) return std::nullopt;
-    std::array<int, 4> values{};
-    for (int i = 0; i < 4; ++i) {
-        if (parts[i].size() > 3 || !IsAsciiDigits(parts[i])) return std::nullopt;
-        values[i] = parts[i].toInt();
-        if (values[i] > 255) return std::nullopt;
-    }
-    return values;
+    const auto octets = ParseDottedIpv4(text.trimmed().toStdString());
+    if (!octets) return std::nullopt;
+    return std::array<int, 4>{(*octets)[0], (*octets)[1], (*octets)[2], (*octets)[3]};
 }
 
 void IpAddressEdit::SetText(const QString& dotted) {

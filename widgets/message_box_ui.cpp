@@ -1,16 +1,13 @@
 #include "widgets/message_box_ui.h"
 
 #include <QWidget>
-#include <deque>
 
 namespace kelvad {
 namespace {
 
 struct Recorder {
     bool recording = false;
-    std::deque<QMessageBox::StandardButton> answers;
     std::vector<ShownMessage> shown;
-    std::function<void(const ShownMessage&)> hook;
 };
 
 // Only the UI thread shows boxes, so the recorder needs no lock.
@@ -25,13 +22,8 @@ QMessageBox::StandardButton MessageBox::Show(QWidget* owner, const QString& capt
                                              const QString& detail) {
     Recorder& r = TheRecorder();
     if (r.recording) {
-        ShownMessage message{caption, text, detail, owner};
-        r.shown.push_back(message);
-        if (r.hook) r.hook(message);
-        if (r.answers.empty()) return QMessageBox::Ok;
-        auto answer = r.answers.front();
-        r.answers.pop_front();
-        return answer;
+        r.shown.push_back(ShownMessage{caption, text, detail, owner});
+        return QMessageBox::Ok;
     }
     QMessageBox box(caption == QLatin1String("SUCCESS") || caption == QLatin1String("Set success")
                         ? QMessageBox::Information
@@ -53,17 +45,11 @@ void MessageBox::StartRecording() {
 void MessageBox::StopRecording() {
     TheRecorder() = Recorder{};
 }
-void MessageBox::SetNextAnswer(QMessageBox::StandardButton answer) {
-    TheRecorder().answers.push_back(answer);
-}
 const std::vector<ShownMessage>& MessageBox::Shown() {
     return TheRecorder().shown;
 }
 void MessageBox::ClearShown() {
     TheRecorder().shown.clear();
-}
-void MessageBox::OnShow(std::function<void(const ShownMessage&)> hook) {
-    TheRecorder().hook = std::move(hook);
 }
 
 }  // namespace kelvad

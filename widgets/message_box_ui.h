@@ -4,7 +4,6 @@
 
 #include <QMessageBox>
 #include <QString>
-#include <functional>
 #include <vector>
 
 #include "common/notice.h"
@@ -29,15 +28,11 @@ public:
     static QMessageBox::StandardButton Show(QWidget* owner, const Notice& notice);
 
     // Test seam: while recording, boxes are not shown; each is recorded and
-    // answered with the next queued answer (OK when none is queued).
+    // answered with OK.
     static void StartRecording();
     static void StopRecording();
-    static void SetNextAnswer(QMessageBox::StandardButton answer);
     static const std::vector<ShownMessage>& Shown();
     static void ClearShown();
-    // Called with every box as it is shown while recording (tests that must
-    // act while a box is up, e.g. check that a port is already closed).
-    static void OnShow(std::function<void(const ShownMessage&)> hook);
 };
 
 }  // namespace kelvad

@@ -18,6 +18,12 @@ struct CaptureCase {
     const char* name;
 };
 
+// Names the case in test output; the default would print the raw bytes,
+// pointers included, so the test names would change on every build.
+void PrintTo(const CaptureCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class CaptureLinkSelectionTest : public testing::TestWithParam<CaptureCase> {};
 
 TEST_P(CaptureLinkSelectionTest, CopiesTheChoiceIntoTheLink) {

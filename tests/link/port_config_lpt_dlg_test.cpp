@@ -81,7 +81,7 @@ private slots:
             Type(dialog, "77");
             Press(dialog, CLptConfigDlg::kCancelButton);
         });
-        QVERIFY(ConfigureParallelPort(&mainWindow, "/dev/lp0"));
+        QVERIFY(ConfigureParallelPort(&mainWindow));
 
         QCOMPARE(field, shown);
         QCOMPARE(caption, QStringLiteral("Configure LPT Port"));
@@ -119,7 +119,7 @@ private slots:
             Type(dialog, typed);
             Press(dialog, CLptConfigDlg::kOkButton);
         });
-        QVERIFY(ConfigureParallelPort(&mainWindow, "/dev/lp0"));
+        QVERIFY(ConfigureParallelPort(&mainWindow));
         QCOMPARE(QString::fromStdString(settings.Content()),
                  "# kept\nTransmissionRetryTimeout=" + stored + "\nOther=1\n");
         QVERIFY(MessageBox::Shown().empty());
@@ -155,7 +155,7 @@ private slots:
             dialogShown = true;
             dialog->reject();
         });
-        QVERIFY(!ConfigureParallelPort(&mainWindow, "/dev/lp0"));
+        QVERIFY(!ConfigureParallelPort(&mainWindow));
         QCOMPARE(MessageBox::Shown().size(), size_t(1));
         QCOMPARE(MessageBox::Shown()[0].caption, QStringLiteral("ERROR"));
         QCOMPARE(MessageBox::Shown()[0].text, QStringLiteral("Can't configure port"));
@@ -177,7 +177,7 @@ private slots:
             Type(dialog, "45");
             Press(dialog, CLptConfigDlg::kOkButton);
         });
-        QVERIFY(ConfigureParallelPort(&mainWindow, "/dev/lp0"));
+        QVERIFY(ConfigureParallelPort(&mainWindow));
         QCOMPARE(MessageBox::Shown().size(), size_t(1));
         QCOMPARE(MessageBox::Shown()[0].caption, QStringLiteral("ERROR"));
         QCOMPARE(MessageBox::Shown()[0].text, QStringLiteral("Can't config port"));

@@ -2,6 +2,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -16,17 +18,34 @@ namespace {
 using test::EmulatedMachine;
 using test::EmulatedUsbPrinter;
 
-// Reads what reached the emulated device until `size` bytes have come or the
-// device has been quiet for `quietMs`.
-PrinterCommand Receive(int fd, std::size_t size, int quietMs = 2000) {
+// Reads what reached the emulated device until `size` bytes have come, or
+// until the writer is done and the device holds nothing more. While the writer
+// is still busy, silence ends nothing: under load the first byte may take
+// seconds, and a reader that gave up would leave the writer blocked.
+// `writerDone` bounds the wait: the writer gives up after its own time-out.
+PrinterCommand Receive(int fd, std::size_t size, const std::atomic<bool>& writerDone) {
     PrinterCommand received;
     std::uint8_t buffer[65536];
     while (received.size() < size) {
+        // Ask the writer before polling: once it is done, every byte it wrote is
+        // already waiting, so an empty device then means the end.
+        const bool done = writerDone.load();
         pollfd entry{fd, POLLIN, 0};
-        if (::poll(&entry, 1, quietMs) != 1) break;
-        ssize_t n = ::read(fd, buffer, sizeof(buffer));
-        if (n <= 0) break;
-        received.insert(received.end(), buffer, buffer + n);
+        const int ready = ::poll(&entry, 1, done ? 0 : 100);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready != 1) {
+            if (done || ready < 0) break;
+            continue;
+        }
+        const ssize_t n = ::read(fd, buffer, sizeof(buffer));
+        if (n > 0) {
+            received.insert(received.end(), buffer, buffer + n);
+            continue;
+        }
+        // Until the writer has opened the node, the pty's master reports a
+        // hang-up (EIO) rather than waiting: only the writer's end ends this.
+        if (done) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return received;
 }
@@ -52,7 +71,8 @@ TEST_F(UsbDeviceTest, TheBytesArriveUnchangedAndSuccessShowsNothing) {
     Outcome outcome = WriteUsbDevice(printer_.devnode, command, true);
     EXPECT_TRUE(outcome.ok);
     EXPECT_FALSE(outcome.notice) << "no success box on this link, whatever notify says";
-    EXPECT_EQ(ToHex(Receive(device_, command.size())), "1F 73 02 00 0A 0D FF 1B 40");
+    const std::atomic<bool> written{true};
+    EXPECT_EQ(ToHex(Receive(device_, command.size(), written)), "1F 73 02 00 0A 0D FF 1B 40");
 }
 
 TEST_F(UsbDeviceTest, ALargeDownloadIsWrittenToTheLastByte) {
@@ -61,8 +81,10 @@ TEST_F(UsbDeviceTest, ALargeDownloadIsWrittenToTheLastByte) {
     PrinterCommand image(512 * 1024);
     for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
     PrinterCommand received;
-    std::thread printer([&] { received = Receive(device_, image.size()); });
+    std::atomic<bool> written{false};
+    std::thread printer([&] { received = Receive(device_, image.size(), written); });
     Outcome outcome = WriteUsbDevice(printer_.devnode, image, false);
+    written = true;
     printer.join();
     EXPECT_TRUE(outcome.ok);
     EXPECT_FALSE(outcome.notice);
