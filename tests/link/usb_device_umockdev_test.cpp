@@ -121,10 +121,12 @@ TEST_F(UsbDeviceTest, CancelStopsAStalledWriteWithinASecondAndTheNextSendWorks) 
     EXPECT_TRUE(IsCancelled(outcome));
     EXPECT_LT(stopped - cancelledAt, std::chrono::seconds(1));
 
-    Receive(device_, image.size(), 200);
+    // Both writes have returned, so what they wrote is already waiting.
+    const std::atomic<bool> writerDone{true};
+    Receive(device_, image.size(), writerDone);
     Outcome next = WriteUsbDevice(printer_.devnode, PrinterCommand{0x1B, 0x40}, false);
     EXPECT_TRUE(next.ok);
-    EXPECT_EQ(ToHex(Receive(device_, 2)), "1B 40");
+    EXPECT_EQ(ToHex(Receive(device_, 2, writerDone)), "1B 40");
 }
 
 TEST_F(UsbDeviceTest, AnUnpluggedPrinterCannotBeOpened) {
