@@ -149,4 +149,16 @@ std::string WriteFailureDetail(const WriteReport& report, std::uint64_t total) {
     return detail;
 }
 
+Outcome LocalPortOutcome(const WriteReport& report, const SendSource& source, bool notify) {
+    switch (report.end) {
+        case WriteReport::End::Complete: break;
+        case WriteReport::End::Cancelled: return Outcome::Failure(CancelledNotice());
+        case WriteReport::End::SourceFailed: return Outcome::Failure(source.Failure());
+        case WriteReport::End::Stalled: return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", "timed out"));
+        case WriteReport::End::Failed:
+            return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", WriteFailureDetail(report, source.Total())));
+    }
+    return notify ? Outcome::Success(Notice::SetSuccess()) : Outcome::Success();
+}
+
 }  // namespace kelvad

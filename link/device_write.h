@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/notice.h"
 #include "common/transfer.h"
 #include "link/send_source.h"
 
@@ -46,5 +47,10 @@ WaitEnd WaitWritable(int fd, std::chrono::steady_clock::time_point deadline, con
 // The operator's reading of a failed write (End::Failed): the OS reason, with
 // how far the write got when it got anywhere.
 std::string WriteFailureDetail(const WriteReport& report, std::uint64_t total);
+
+// How a serial or parallel write ended, as the operator is told: "Set fail"
+// with why, "Cancelled", the source's own failure, or success ("Set success"
+// with notify).
+Outcome LocalPortOutcome(const WriteReport& report, const SendSource& source, bool notify);
 
 }  // namespace kelvad

@@ -41,16 +41,7 @@ Outcome WriteParallelPort(const std::string& portName, SendSource& source, bool 
         return Outcome::Failure(Notice::Error("PO_GSTR_OPEN_LPT_FAIL", *notDevice));
     }
     const WriteRules rules{ParallelWriteTimeout(LookUpMachineString(kTransmissionRetryTimeout)), false};
-    const WriteReport report = WriteFromSource(port.get(), source, rules, control);
-    switch (report.end) {
-        case WriteReport::End::Complete: break;
-        case WriteReport::End::Cancelled: return Outcome::Failure(CancelledNotice());
-        case WriteReport::End::SourceFailed: return Outcome::Failure(source.Failure());
-        case WriteReport::End::Stalled: return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", "timed out"));
-        case WriteReport::End::Failed:
-            return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", WriteFailureDetail(report, source.Total())));
-    }
-    return notify ? Outcome::Success(Notice::SetSuccess()) : Outcome::Success();
+    return LocalPortOutcome(WriteFromSource(port.get(), source, rules, control), source, notify);
 }
 
 }  // namespace kelvad

@@ -32,16 +32,8 @@ Outcome WriteSerialPort(const std::string& portName, const std::optional<SerialP
     if (!config) return Outcome::Failure(Notice::Error("PO_GSTR_SET_COM_NEED_CONFIG"));
     if (Outcome applied = line.value().Apply(*config); !applied.ok) return applied;
 
-    const WriteReport report = line.value().WriteAndDrain(source, SerialStallTimeout(*config, margin), control);
-    switch (report.end) {
-        case WriteReport::End::Complete: break;
-        case WriteReport::End::Cancelled: return Outcome::Failure(CancelledNotice());
-        case WriteReport::End::SourceFailed: return Outcome::Failure(source.Failure());
-        case WriteReport::End::Stalled: return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", "timed out"));
-        case WriteReport::End::Failed:
-            return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", WriteFailureDetail(report, source.Total())));
-    }
-    return notify ? Outcome::Success(Notice::SetSuccess()) : Outcome::Success();
+    return LocalPortOutcome(line.value().WriteAndDrain(source, SerialStallTimeout(*config, margin), control), source,
+                            notify);
 }
 
 }  // namespace kelvad
