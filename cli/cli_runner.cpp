@@ -248,6 +248,14 @@ int UsageFailure(CliEnvironment& env, const std::vector<std::string>& errors, co
 
 }  // namespace
 
+Outcome SendWithProgressLine(const CliOutput& output, const std::function<Outcome(const TransferControl&)>& send) {
+    // The line is gone before the caller reports the outcome.
+    ProgressLine progress(output.err, output.progressLine);
+    const TransferControl control{[&](std::uint64_t sent, std::uint64_t total) { progress.Update(sent, total); },
+                                  output.cancel};
+    return send(control);
+}
+
 int RunCli(const std::vector<std::string>& tokens, const std::vector<CliCommand>& table, CliEnvironment& env) {
     Globals globals;
     CliArgs args(env.in);
@@ -318,10 +326,10 @@ int RunCli(const std::vector<std::string>& tokens, const std::vector<CliCommand>
     }
     if (!args.UsageErrors().empty()) return UsageFailure(env, args.UsageErrors(), commandHint);
 
-    if (command->run) {
-        CliOutput output{env.out, env.err, globals.dryRun, globals.verbose};
-        return command->run(args, output);
-    }
+    CliOutput output{env.out, env.err, globals.dryRun, globals.verbose};
+    output.cancel = env.cancel;
+    output.progressLine = env.errIsTerminal && !globals.quiet;
+    if (command->run) return command->run(args, output);
 
     // The link is checked before anything is built, so a mistyped link shows up
     // in a dry run too; only the send needs one.
@@ -348,13 +356,9 @@ int RunCli(const std::vector<std::string>& tokens, const std::vector<CliCommand>
             "--help");
     }
     link->state.tcp.diagnostics = globals.verbose;
-    Outcome outcome;
-    {
-        ProgressLine progress(env.err, env.errIsTerminal && !globals.quiet);
-        const TransferControl control{[&](std::uint64_t sent, std::uint64_t total) { progress.Update(sent, total); },
-                                      env.cancel};
-        outcome = SendOverLink(*link, std::move(pieces).value(), true, control);
-    }
+    const Outcome outcome = SendWithProgressLine(output, [&](const TransferControl& control) {
+        return SendOverLink(*link, std::move(pieces).value(), true, control);
+    });
     if (!outcome.ok) return Failure(env, outcome.notice.value_or(Notice::Error("PO_GSTR_SET_FAIL")));
     if (globals.verbose && outcome.notice) env.err << NoticeLine(*outcome.notice) << '\n';
     return kExitSuccess;

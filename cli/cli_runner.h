@@ -3,12 +3,14 @@
 // of the process (streams and the link variable come in), so tests drive it
 // without starting the tool.
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/command_table.h"
+#include "common/notice.h"
 #include "common/transfer.h"
 
 namespace kelvad::cli {
@@ -32,6 +34,10 @@ struct CliEnvironment {
     // on one updating line (unless --quiet).
     bool errIsTerminal = false;
 };
+
+// The command line's way of sending: the progress line on output.err while
+// the send takes a while (when output.progressLine), Ctrl-C cancels.
+Outcome SendWithProgressLine(const CliOutput& output, const std::function<Outcome(const TransferControl&)>& send);
 
 // `arguments` without the program name.
 int RunCli(const std::vector<std::string>& arguments, const std::vector<CliCommand>& table, CliEnvironment& env);

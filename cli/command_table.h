@@ -28,6 +28,10 @@ struct CliOutput {
     // The common options, for commands that run on their own and send.
     bool dryRun = false;
     bool verbose = false;
+    // For commands that run on their own and send: Ctrl-C, and whether a long
+    // send shows its progress line on `err` (a terminal, not --quiet).
+    const CancelFlag* cancel = nullptr;
+    bool progressLine = false;
 };
 
 inline constexpr std::size_t kAnyCount = std::numeric_limits<std::size_t>::max();

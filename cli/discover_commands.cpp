@@ -1,8 +1,6 @@
 // discover, reboot, netparams: finding network printers and acting on one of
 // them by the address or MAC under which it answered.
 
-#include <arpa/inet.h>
-
 #include <charconv>
 #include <cstdlib>
 #include <ostream>
@@ -10,7 +8,8 @@
 #include "cli/choice_texts.h"
 #include "cli/cli_runner.h"
 #include "cli/command_table.h"
-#include "discovery/found_printer_send.h"
+#include "common/ipv4_address.h"
+#include "discovery/found_printer_job.h"
 #include "discovery/local_address.h"
 #include "discovery/network_parameter_command.h"
 #include "discovery/printer_search.h"
@@ -49,15 +48,6 @@ std::optional<double> Seconds(const std::string& text) {
     return value;
 }
 
-std::optional<Ipv4Octets> OctetsOf(const std::string& text) {
-    in_addr parsed{};
-    if (inet_pton(AF_INET, text.c_str(), &parsed) != 1) return std::nullopt;
-    Ipv4Octets octets{};
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&parsed.s_addr);  // first number first
-    for (std::size_t i = 0; i < octets.size(); ++i) octets[i] = bytes[i];
-    return octets;
-}
-
 // Everything a search needs, from the environment and the common options.
 struct SearchSetup {
     DiscoverySettings settings;
@@ -89,7 +79,7 @@ std::optional<SearchSetup> ReadSetup(const CliArgs& args, CliOutput& output, con
     setup.wait = std::chrono::milliseconds(static_cast<long long>(*seconds * 1000.0));
 
     if (auto local = args.Value("local")) {
-        if (!OctetsOf(*local)) {
+        if (!ParseDottedIpv4(*local)) {
             Usage(output, "--local: \"" + *local + "\" is not a dotted IPv4 address (A.B.C.D)", command);
             return std::nullopt;
         }
@@ -146,7 +136,7 @@ int RunDiscover(const CliArgs& args, CliOutput& output) {
     int status = kExitSuccess;
     auto setup = ReadSetup(args, output, "discover", status);
     if (!setup) return status;
-    auto found = SearchPrinters(setup->settings, setup->localAddress, setup->wait);
+    auto found = SearchPrinters(setup->settings, setup->localAddress, setup->wait, output.cancel);
     if (!found) return Fail(output, found.notice());
     if (args.Flag("json")) {
         PrintJson(output.out, *found);
@@ -166,7 +156,7 @@ std::optional<DiscoveredPrinter> FindNamedPrinter(const CliArgs& args, CliOutput
         status = Usage(output, "--printer IP|MAC is needed: the address or MAC that discover lists", command);
         return std::nullopt;
     }
-    auto found = SearchPrinters(setup.settings, setup.localAddress, setup.wait);
+    auto found = SearchPrinters(setup.settings, setup.localAddress, setup.wait, output.cancel);
     if (!found) {
         status = Fail(output, found.notice());
         return std::nullopt;
@@ -186,7 +176,9 @@ int SendToFound(CliOutput& output, const DiscoveredPrinter& printer, const Print
         output.out << ToHex(bytes) << '\n';
         return kExitSuccess;
     }
-    const Outcome sent = SendToFoundPrinter(std::string(printer.Ip()), bytes, setup.tcp);
+    const SendJob job = FoundPrinterJob(std::string(printer.Ip()), bytes, setup.tcp);
+    const Outcome sent = FoundPrinterOutcome(
+        SendWithProgressLine(output, [&](const TransferControl& control) { return RunSendJob(job, control); }));
     if (!sent.ok) return Fail(output, *sent.notice);
     if (output.verbose) output.err << "Sent to " << printer.Ip() << '\n';
     return kExitSuccess;
@@ -218,7 +210,7 @@ int RunNetParams(const CliArgs& args, CliOutput& output) {
     const char* const names[] = {"ip", "mask", "gateway"};
     for (std::size_t i = 0; i < addresses.size(); ++i) {
         if (auto text = args.Value(names[i])) {
-            addresses[i] = OctetsOf(*text);
+            addresses[i] = ParseDottedIpv4(*text);
             if (!addresses[i]) {
                 return Usage(
                     output, "--" + std::string(names[i]) + ": \"" + *text + "\" is not a dotted IPv4 address (A.B.C.D)",
@@ -233,9 +225,9 @@ int RunNetParams(const CliArgs& args, CliOutput& output) {
     if (!printer) return status;
     // What is not given stays as the printer reported it.
     parameters.mac = mac.value_or(printer->MacAddress());
-    parameters.ip = addresses[0].value_or(OctetsOf(std::string(printer->Ip())).value_or(Ipv4Octets{}));
-    parameters.subnetMask = addresses[1].value_or(OctetsOf(std::string(printer->SubnetMask())).value_or(Ipv4Octets{}));
-    parameters.gateway = addresses[2].value_or(OctetsOf(std::string(printer->Gateway())).value_or(Ipv4Octets{}));
+    parameters.ip = addresses[0].value_or(ParseDottedIpv4(printer->Ip()).value_or(Ipv4Octets{}));
+    parameters.subnetMask = addresses[1].value_or(ParseDottedIpv4(printer->SubnetMask()).value_or(Ipv4Octets{}));
+    parameters.gateway = addresses[2].value_or(ParseDottedIpv4(printer->Gateway()).value_or(Ipv4Octets{}));
     return SendToFound(output, *printer, NetworkParametersCommand(parameters), *setup);
 }
 

@@ -1,17 +1,12 @@
 #include "discovery/discovery_settings.h"
 
-#include <arpa/inet.h>
-
 #include <charconv>
 #include <string_view>
 
+#include "common/ipv4_address.h"
+
 namespace kelvad {
 namespace {
-
-bool IsDottedIpv4(const std::string& text) {
-    in_addr parsed{};
-    return inet_pton(AF_INET, text.c_str(), &parsed) == 1;
-}
 
 std::optional<std::uint16_t> PortOf(std::string_view text) {
     unsigned value = 0;
@@ -36,7 +31,7 @@ Result<DiscoverySettings> ReadDiscoveryEnvironment(const std::function<const cha
     if (const char* text = value(kDiscoveryDestinationVariable)) {
         std::string_view destination(text);
         std::string address(destination.substr(0, destination.find(':')));
-        if (!IsDottedIpv4(address)) return Refusal(kDiscoveryDestinationVariable, text, "A.B.C.D[:PORT]");
+        if (!ParseDottedIpv4(address)) return Refusal(kDiscoveryDestinationVariable, text, "A.B.C.D[:PORT]");
         settings.destinationAddress = address;
         if (auto colon = destination.find(':'); colon != std::string_view::npos) {
             auto port = PortOf(destination.substr(colon + 1));
@@ -54,7 +49,7 @@ Result<DiscoverySettings> ReadDiscoveryEnvironment(const std::function<const cha
         const auto colon = reply.find(':');
         if (colon != std::string_view::npos) {
             std::string address(reply.substr(0, colon));
-            if (!IsDottedIpv4(address)) return Refusal(kDiscoveryReplyVariable, text, "[A.B.C.D:]PORT");
+            if (!ParseDottedIpv4(address)) return Refusal(kDiscoveryReplyVariable, text, "[A.B.C.D:]PORT");
             settings.replyAddress = address;
             reply.remove_prefix(colon + 1);
         }

@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "discovery/found_printer_send.h"
+#include "discovery/found_printer_job.h"
 #include "discovery/network_parameter_command.h"
 #include "l10n/text_ui.h"
-#include "widgets/blocking_call_ui.h"
+#include "link/send_progress_ui.h"
 #include "widgets/controls_ui.h"
 #include "widgets/ip_address_edit_ui.h"
 #include "widgets/message_box_ui.h"
@@ -115,11 +115,8 @@ void CParamSetDlg::OnOk() {
     const PrinterCommand command = NetworkParametersCommand(parameters);
 
     // To the address the printer was found under, not the one just entered.
-    const std::string address(printer_.Ip());
-    const TcpSettings tcp = tcp_;
-    const Outcome sent =
-        RunOffUiThread<Outcome>(this, UiText("PO_GSTR_SENDING"),
-                                std::function<Outcome()>([&] { return SendToFoundPrinter(address, command, tcp); }));
+    const SendJob job = FoundPrinterJob(std::string(printer_.Ip()), command, tcp_);
+    const Outcome sent = FoundPrinterOutcome(RunSendJobWithProgress(this, UiText("PO_GSTR_SENDING"), job));
     if (!sent.ok) MessageBox::Show(this, *sent.notice);
     accept();  // a failed send ends the dialog too; the search is repeated all the same
 }

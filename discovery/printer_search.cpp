@@ -1,5 +1,6 @@
 #include "discovery/printer_search.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 
@@ -7,9 +8,15 @@
 #include "discovery/udp_datagram.h"
 
 namespace kelvad {
+namespace {
+
+constexpr std::chrono::milliseconds kCancelCheckStep{50};
+
+}  // namespace
 
 Result<std::vector<DiscoveredPrinter>> SearchPrinters(const DiscoverySettings& settings,
-                                                      const std::string& localAddress, std::chrono::milliseconds wait) {
+                                                      const std::string& localAddress, std::chrono::milliseconds wait,
+                                                      const CancelFlag* cancel) {
     std::mutex mutex;
     std::vector<DiscoveredPrinter> found;
     DiscoveryListener listener(settings);
@@ -25,8 +32,14 @@ Result<std::vector<DiscoveredPrinter>> SearchPrinters(const DiscoverySettings& s
                          std::string(kSearchRequestText), settings.sourcePort, settings.diagnostics, reason)) {
         return Notice::Error("PO_GSTR_SEARCH_SEND_ERR", reason);
     }
-    std::this_thread::sleep_for(wait);
+    // In short steps, so Ctrl-C need not wait out a long --timeout.
+    const auto end = std::chrono::steady_clock::now() + wait;
+    for (auto now = std::chrono::steady_clock::now(); now < end; now = std::chrono::steady_clock::now()) {
+        if (cancel && cancel->Cancelled()) break;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(end - now, kCancelCheckStep));
+    }
     listener.Stop();
+    if (cancel && cancel->Cancelled()) return CancelledNotice();
     std::lock_guard lock(mutex);
     return found;
 }

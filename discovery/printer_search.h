@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "common/transfer.h"
 #include "discovery/discovery_protocol.h"
 #include "discovery/discovery_settings.h"
 
@@ -15,9 +16,11 @@ namespace kelvad {
 // Every reply that arrives within `wait` of the request, in arrival order
 // (a printer that answers twice is there twice). The request leaves from
 // `localAddress` (empty: any). Fails when the reply port cannot be bound or
-// the request cannot be sent.
+// the request cannot be sent. A `cancel` (Ctrl-C) ends the wait at once with
+// "Cancelled".
 Result<std::vector<DiscoveredPrinter>> SearchPrinters(const DiscoverySettings& settings,
-                                                      const std::string& localAddress, std::chrono::milliseconds wait);
+                                                      const std::string& localAddress, std::chrono::milliseconds wait,
+                                                      const CancelFlag* cancel = nullptr);
 
 // The printer a search found under this IP address or MAC address (either
 // MAC form); the first one when it answered more than once.

@@ -12,11 +12,11 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
-#include "discovery/found_printer_send.h"
+#include "discovery/found_printer_job.h"
 #include "discovery/param_set_dlg.h"
 #include "discovery/udp_datagram.h"
 #include "l10n/text_ui.h"
-#include "widgets/blocking_call_ui.h"
+#include "link/send_progress_ui.h"
 #include "widgets/controls_ui.h"
 #include "widgets/message_box_ui.h"
 #include "widgets/page_controls_ui.h"
@@ -182,13 +182,11 @@ void CUDPSearchTabDlg::OnSet() {
 void CUDPSearchTabDlg::SendToSelected(ByteView command) {
     const auto row = SelectedRow();
     if (!row) return;
-    const std::string address(FoundPrinter(*row).Ip());
-    const PrinterCommand bytes(command.begin(), command.end());
-    const TcpSettings tcp = context_.FoundPrinterTcp();
-    // Off the UI thread: the list keeps filling while the printer is reached.
-    const Outcome sent =
-        RunOffUiThread<Outcome>(this, UiText("PO_GSTR_SENDING"),
-                                std::function<Outcome()>([&] { return SendToFoundPrinter(address, bytes, tcp); }));
+    const SendJob job = FoundPrinterJob(std::string(FoundPrinter(*row).Ip()),
+                                        PrinterCommand(command.begin(), command.end()), context_.FoundPrinterTcp());
+    // Off the UI thread behind the progress dialog: the list keeps filling
+    // while the printer is reached, and the operator can give up on it.
+    const Outcome sent = FoundPrinterOutcome(RunSendJobWithProgress(this, UiText("PO_GSTR_SENDING"), job));
     if (!sent.ok) MessageBox::Show(MainWindowOf(this), *sent.notice);
 }
 

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
+#include <sstream>
+#include <thread>
+
 #include "tests/support/cli_call.h"
 #include "tests/support/loopback_printer.h"
 #include "tests/support/run_program.h"
@@ -134,6 +138,46 @@ TEST_F(DiscoverCommands, AnUnreachablePrinterIsThePagesMessage) {
         test::CallCli({"reboot", "--printer", "127.0.0.1", "--timeout", "0.3", "--local", "127.0.0.1"});
     EXPECT_EQ(call.status, 1);
     EXPECT_EQ(call.err, "kelvad-printer: Send data to printer fail.: Connection refused\n");
+}
+
+// Ctrl-C ends a long wait for replies at once, and reaches the send: a
+// printer that keeps the connection open after taking the command no longer
+// holds the command line for the whole reply time-out.
+TEST_F(DiscoverCommands, CtrlCEndsTheWaitAndTheSend) {
+    test::LoopbackPrinter silent(test::LoopbackPrinter::Behaviour::StaySilent);
+    setenv("KELVAD_DISCOVERY_PRINTER_PORT", std::to_string(silent.Port()).c_str(), 1);
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"discover", "--timeout", "600"}, 1, "kelvad-printer: Cancelled\n"},
+        {{"reboot", "--printer", "127.0.0.1", "--timeout", "0.3"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        auto arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--local", "127.0.0.1"});
+        CancelFlag ctrlC;
+        std::istringstream in;
+        std::ostringstream out, err;
+        cli::CliEnvironment env{in, out, err, std::nullopt};
+        env.cancel = &ctrlC;
+        const auto start = std::chrono::steady_clock::now();
+        std::thread operator_([&] {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            ctrlC.Cancel();
+        });
+        const int status = cli::RunCli(arguments, cli::CommandTable(), env);
+        const auto took = std::chrono::steady_clock::now() - start;
+        operator_.join();
+        EXPECT_EQ(status, c.status) << arguments[0] << ": " << err.str();
+        EXPECT_EQ(err.str(), c.err);
+        EXPECT_GE(took, std::chrono::milliseconds(900));
+        EXPECT_LT(took, std::chrono::seconds(3)) << arguments[0];
+    }
+    // The printer had the whole command before the cancel ended the wait for its reply.
+    EXPECT_EQ(ToHex(silent.WaitForBytes()), "1C 52");
 }
 
 }  // namespace

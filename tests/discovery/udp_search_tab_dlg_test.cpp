@@ -21,6 +21,7 @@
 #include "widgets/controls_ui.h"
 #include "widgets/ip_address_edit_ui.h"
 #include "widgets/message_box_ui.h"
+#include "widgets/progress_dialog_ui.h"
 
 using namespace kelvad;
 using Clock = std::chrono::steady_clock;
@@ -203,6 +204,26 @@ private slots:
         QCOMPARE(bench.Boxes(), QStringList{"ERROR: Send data to printer fail."});
         QCOMPARE(MessageBox::Shown().front().detail, QStringLiteral("Connection refused"));
         QCOMPARE(bench.list->topLevelItemCount(), 1);
+    }
+
+    // A printer that never answers is given up on from the progress dialog:
+    // the page says "Cancelled", not its own failure message.
+    void cancelGivesUpOnAPrinterThatDoesNotAnswer() {
+        test::UnansweredPort unanswered;
+        Bench bench(unanswered.Port());
+        test::SendDatagrams(bench.window->Listener()->Port(), kReply, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(bench.list->topLevelItemCount(), 1, 5000);
+        bench.SelectRow(0);
+        Clock::time_point pressedAt{};
+        auto watch = test::ModalWatch::For<ProgressDialog>([&](ProgressDialog* progress) {
+            pressedAt = Clock::now();
+            QTest::mouseClick(progress->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
+        });
+        bench.Click(CUDPSearchTabDlg::kRebootButton);
+        QVERIFY(watch.Ran());
+        QVERIFY(Clock::now() - pressedAt < std::chrono::seconds(1));
+        QCOMPARE(bench.Boxes(), QStringList{"ERROR: Cancelled"});
+        QCOMPARE(MessageBox::Shown().front().owner, bench.window.get());
     }
 
     void aRefusedMacByteKeepsPrinterInfoOpenAndExitSendsNothing() {

@@ -32,7 +32,7 @@ LoopbackPrinter::LoopbackPrinter(Behaviour behaviour) : behaviour_(behaviour) {
     if (listenFd_ < 0) ThrowErrno("socket");
     int on = 1;
     setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (behaviour_ == Behaviour::ReadSlowly) {
+    if (behaviour_ == Behaviour::ReadSlowly || behaviour_ == Behaviour::HoldReads) {
         // Set before listen(): accepted sockets inherit it and the window is sized from it.
         int size = kSlowReceiveBuffer;
         setsockopt(listenFd_, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
@@ -50,6 +50,11 @@ LoopbackPrinter::LoopbackPrinter(Behaviour behaviour) : behaviour_(behaviour) {
 }
 
 LoopbackPrinter::~LoopbackPrinter() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
     if (stopPipe_[1] >= 0) {
         char byte = 1;
         [[maybe_unused]] auto written = write(stopPipe_[1], &byte, 1);
@@ -94,7 +99,12 @@ void LoopbackPrinter::Serve(int fd, std::size_t index) {
     const bool slow = behaviour_ == Behaviour::ReadSlowly;
     std::vector<std::uint8_t> buffer(slow ? kSlowReadSize : 65536);
     bool stopping = false;
-    for (;;) {
+    if (behaviour_ == Behaviour::HoldReads) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return released_ || stopping_; });
+        stopping = stopping_;
+    }
+    while (!stopping) {
         if (!WaitReadable(fd)) {
             stopping = true;
             break;
@@ -151,6 +161,14 @@ std::size_t LoopbackPrinter::ConnectionCount() const {
     return connections_.size();
 }
 
+void LoopbackPrinter::ReleaseReads() {
+    {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+    }
+    changed_.notify_all();
+}
+
 RefusingPort::RefusingPort() {
     fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd_ < 0) ThrowErrno("socket");
@@ -170,6 +188,36 @@ RefusingPort::RefusingPort() {
 
 RefusingPort::~RefusingPort() {
     close(fd_);
+}
+
+UnansweredPort::UnansweredPort() {
+    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listener_ < 0) ThrowErrno("socket");
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener_, 0) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        int error = errno;
+        close(listener_);
+        errno = error;
+        ThrowErrno("listen");
+    }
+    port_ = ntohs(address.sin_port);
+    // Connections nobody accepts fill the queue; later attempts get no answer.
+    for (int i = 0; i < 4; ++i) {
+        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0) continue;
+        [[maybe_unused]] int started = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        fillers_.push_back(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+UnansweredPort::~UnansweredPort() {
+    for (int fd : fillers_) close(fd);
+    close(listener_);
 }
 
 }  // namespace kelvad::test

@@ -24,6 +24,8 @@ public:
         ReplyThenClose,  // read until the client shuts its side, send kReply, close
         StaySilent,      // read until the client shuts its side, keep the connection open until destroyed
         ReadSlowly,      // tiny receive buffer and slow small reads, so the client's sends block or come up short
+        HoldReads,       // tiny receive buffer, nothing read until ReleaseReads() (a printer out of paper), then
+                         // as CloseAfterRead
     };
 
     // What ReplyThenClose answers.
@@ -45,6 +47,8 @@ public:
     PrinterCommand WaitForBytes(std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // Connections accepted so far.
     std::size_t ConnectionCount() const;
+    // HoldReads: from now on every connection is read, the waiting ones included.
+    void ReleaseReads();
 
 private:
     struct Connection {
@@ -63,6 +67,8 @@ private:
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
+    bool released_ = false;  // HoldReads
+    bool stopping_ = false;
     std::vector<std::unique_ptr<Connection>> connections_;
     std::vector<std::thread> servers_;
     std::thread acceptor_;
@@ -80,6 +86,22 @@ public:
 
 private:
     int fd_ = -1;
+    std::uint16_t port_ = 0;
+};
+
+// A 127.0.0.1 port whose accept queue is full: a connection attempt is never
+// answered, as with an address that drops everything.
+class UnansweredPort {
+public:
+    UnansweredPort();
+    ~UnansweredPort();
+    UnansweredPort(const UnansweredPort&) = delete;
+    UnansweredPort& operator=(const UnansweredPort&) = delete;
+    std::uint16_t Port() const { return port_; }
+
+private:
+    int listener_ = -1;
+    std::vector<int> fillers_;
     std::uint16_t port_ = 0;
 };
 
