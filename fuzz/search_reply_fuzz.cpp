@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The first four bytes pick the source address, the rest is the datagram.
     kelvad::Ipv4Octets source{};
     const std::size_t head = size < source.size() ? size : source.size();
-    std::memcpy(source.data(), data, head);
+    if (head > 0) std::memcpy(source.data(), data, head);  // an empty input may come as a null pointer
     const kelvad::ByteView datagram(data + head, size - head);
 
     const auto printer = kelvad::ParseSearchReply(datagram, source);

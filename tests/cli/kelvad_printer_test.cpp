@@ -268,10 +268,12 @@ TEST(KelvadPrinter, RawFromAnEndlessFileStreamsInBoundedMemoryUntilCancelled) {
     ASSERT_GE(printer, 0);
     std::vector<char> buffer(1 << 20);
     std::size_t received = 0;
+    long earlyPeakKib = 0;
     while (received < (96u << 20)) {
         const ssize_t n = read(printer, buffer.data(), buffer.size());
         ASSERT_GT(n, 0);
         received += static_cast<std::size_t>(n);
+        if (earlyPeakKib == 0 && received >= (16u << 20)) earlyPeakKib = tool.PeakKib();
     }
     const long peakKib = tool.PeakKib();
     kill(tool.pid(), SIGINT);
@@ -281,8 +283,12 @@ TEST(KelvadPrinter, RawFromAnEndlessFileStreamsInBoundedMemoryUntilCancelled) {
     const ToolRun run = tool.Finish();
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "kelvad-printer: Cancelled\n");
-    EXPECT_GT(peakKib, 0);
-    EXPECT_LT(peakKib, 32 * 1024) << "memory grows with the file";
+    EXPECT_GT(earlyPeakKib, 0);
+    // 80 MiB more streamed, next to no more memory.
+    EXPECT_LT(peakKib - earlyPeakKib, 8 * 1024) << "memory grows with the file";
+#ifndef __SANITIZE_ADDRESS__  // the sanitizer's own bookkeeping outweighs the tool's buffer
+    EXPECT_LT(peakKib, 32 * 1024);
+#endif
 }
 
 TEST(KelvadPrinter, APipeWhoseReaderWentAwayIsAFailureWithAMessage) {
