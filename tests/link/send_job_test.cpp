@@ -152,39 +152,6 @@ private:
     std::uint16_t port_ = 0;
 };
 
-// A loopback port whose accept queue is full: a connection attempt is never
-// answered, as with an address that drops everything.
-class UnansweredPort {
-public:
-    UnansweredPort() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(listener_, 0);
-        socklen_t length = sizeof address;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        for (int i = 0; i < 4; ++i) {
-            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-            ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-            fillers_.push_back(fd);
-        }
-        std::this_thread::sleep_for(100ms);
-    }
-    ~UnansweredPort() {
-        for (int fd : fillers_) ::close(fd);
-        ::close(listener_);
-    }
-    std::uint16_t Port() const { return port_; }
-
-private:
-    int listener_ = -1;
-    std::vector<int> fillers_;
-    std::uint16_t port_ = 0;
-};
-
 TcpTarget LoopbackTarget(std::uint16_t port, int sendTimeoutMs = 5000) {
     TcpTarget target{"127.0.0.1", {}};
     target.settings.port = port;
@@ -309,7 +276,7 @@ TEST(SendJob, CancelStopsEveryLinkWithinASecondAndLeavesThePortUsable) {
     PipeDevice lp(folder.folder(), "lp0"), usb(folder.folder(), "usblp0"), fifo(folder.folder(), "sink");
     ASSERT_TRUE(lp.ok() && usb.ok() && fifo.ok());
     SilentPeer silent;
-    UnansweredPort unanswered;
+    test::UnansweredPort unanswered;
     const std::string nobodyReads = folder.folder() + "/no-reader";
     ASSERT_EQ(::mkfifo(nobodyReads.c_str(), 0600), 0);
 
