@@ -8,7 +8,7 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${KELVAD_FUZZ_DIR:-$root/build-fuzz}
-suite=${KELVAD_BMPSUITE_DIR:-$root/../shared/testdata/bmpsuite}
+suite=${KELVAD_BMPSUITE_DIR:-$root/tests/data/bmpsuite}
 cxx=${CXX_FUZZ:-clang++-14}
 mkdir -p "$out"
 "$cxx" -std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined \
