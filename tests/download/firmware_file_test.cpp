@@ -1,17 +1,15 @@
 #include "download/firmware_file.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <thread>
 
 #include "common/file_descriptor.h"
 #include "download/download_send.h"
 #include "tests/download/bmp_fixture.h"
+#include "tests/download/halting_printer.h"
 #include "tests/support/loopback_printer.h"
 #include "tests/support/pty_pair.h"
 
@@ -168,33 +166,12 @@ TEST_F(FirmwareFileTest, ALargeFileGoesOutAsOneCommandOverOneConnection) {
 }
 
 TEST_F(FirmwareFileTest, APrinterThatResetsHalfwayGivesTheLinksFailure) {
-    // Takes about a megabyte, then resets the connection.
-    UniqueFd listener(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener.get(), 1), 0);
-    ASSERT_EQ(::getsockname(listener.get(), reinterpret_cast<sockaddr*>(&address), &length), 0);
-    std::thread printer([&] {
-        UniqueFd peer(::accept(listener.get(), nullptr, nullptr));
-        if (!peer.valid()) return;
-        std::vector<char> buffer(64 * 1024);
-        std::size_t taken = 0;
-        while (taken < 1024 * 1024) {
-            const ssize_t n = ::recv(peer.get(), buffer.data(), buffer.size(), 0);
-            if (n <= 0) break;
-            taken += static_cast<std::size_t>(n);
-        }
-        const linger reset{1, 0};
-        ::setsockopt(peer.get(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-    });
+    test::HaltingPrinter printer(1024 * 1024, test::HaltingPrinter::Halt::Reset);
     const std::uint32_t size = 16 * 1024 * 1024;
     const FirmwareCheck check = CheckFirmwareFile(Firmware(size, size));
     ASSERT_TRUE(check.file);
-    const Outcome outcome = SendFirmwareFile(EthernetTo(ntohs(address.sin_port)), *check.file);
-    printer.join();
+    const Outcome outcome = SendFirmwareFile(EthernetTo(printer.Port()), *check.file);
+    EXPECT_EQ(printer.Taken(), 1024u * 1024u);
     EXPECT_FALSE(outcome.ok);
     ASSERT_TRUE(outcome.notice);
     EXPECT_EQ(outcome.notice->caption, Caption::Error);
