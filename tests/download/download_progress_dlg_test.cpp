@@ -1,6 +1,7 @@
-// A firmware update that goes wrong half-way: a printer that resets the
-// connection, and the operator pressing Cancel while a printer has stopped
-// taking data. Neither may end in a success box.
+// Downloads that go wrong half-way: a printer that resets the connection
+// during a firmware image, and the operator pressing Cancel while a printer
+// has stopped taking a firmware image or a list of logos. None may end in a
+// success box.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 #include <QTest>
 
 #include "download/download_dlg.h"
+#include "download/logo_tab_dlg.h"
 #include "download/program_tab_dlg.h"
 #include "tests/download/bmp_fixture.h"
 #include "tests/download/halting_printer.h"
@@ -37,6 +39,7 @@ struct Fixture {
     }
 
     CProgramTabDlg* Program() { return dialog.findChild<CProgramTabDlg*>(); }
+    CLogoTabDlg* Logo() { return dialog.findChild<CLogoTabDlg*>(); }
 
     // Chooses a valid firmware image of `size` bytes on the Program page.
     void ChooseFirmware(std::uint32_t size) {
@@ -46,6 +49,14 @@ struct Fixture {
         if (!test::WriteFile(path.toStdString(), bytes)) qFatal("cannot write the firmware");
         Program()->SetFileChooser([path] { return path; });
         if (!test::ClickControl(Program(), CProgramTabDlg::kSelectButton)) qFatal("no Select Firmware");
+    }
+    // Puts a black 1-bit logo of 8000 x 8000 dots (8 MB of dots) in the list.
+    void AddLargeLogo() {
+        const PrinterCommand bmp = test::BmpFile(8000, 8000, 1, {Rgb{0, 0, 0}, Rgb{255, 255, 255}},
+                                                 [](PrinterCommand& row, int) { row.assign(1000, 0x00); });
+        const QString path = dir.filePath(QStringLiteral("large.bmp"));
+        if (!test::WriteFile(path.toStdString(), bmp) || !Logo()->AddLogoPath(path)) qFatal("cannot add the logo");
+        link.TakeBoxes();
     }
     void PointAt(const test::HaltingPrinter& printer) {
         link.State().tcp.port = printer.Port();
@@ -60,6 +71,7 @@ class DownloadProgressDlgTest : public QObject {
     Q_OBJECT
 private slots:
     void APrinterThatResetsHalfwayGivesTheLinksErrorAndNoSuccess();
+    void CancelHalfwayStopsWithinASecondAndSaysCancelled_data();
     void CancelHalfwayStopsWithinASecondAndSaysCancelled();
 };
 
@@ -77,26 +89,47 @@ void DownloadProgressDlgTest::APrinterThatResetsHalfwayGivesTheLinksErrorAndNoSu
     QCOMPARE(MessageBox::Shown().back().owner, f.link.MainWindow());
 }
 
+void DownloadProgressDlgTest::CancelHalfwayStopsWithinASecondAndSaysCancelled_data() {
+    QTest::addColumn<bool>("logos");
+    QTest::newRow("firmware") << false;
+    QTest::newRow("logos") << true;
+}
+
 void DownloadProgressDlgTest::CancelHalfwayStopsWithinASecondAndSaysCancelled() {
+    QFETCH(bool, logos);
     Fixture f;
     test::HaltingPrinter printer(kHalfway, test::HaltingPrinter::Halt::StopReading);
     f.PointAt(printer);
-    f.ChooseFirmware(kImageSize);
+    QWidget* page = f.Program();
+    int button = CProgramTabDlg::kUpdateButton;
+    if (logos) {
+        f.AddLargeLogo();
+        page = f.Logo();
+        button = CLogoTabDlg::kDownloadButton;
+    } else {
+        f.ChooseFirmware(kImageSize);
+    }
 
     QElapsedTimer sinceCancel;
     bool halfway = false;
     std::uint64_t barShown = 0;
     int barTotal = 0;
-    auto watch = test::ModalWatch::For<ProgressDialog>([&](ProgressDialog* progress) {
-        // Halfway: the printer has taken its share and the bar shows it.
-        auto* bar = progress->findChild<QProgressBar*>(QStringLiteral("progressBar"));
-        halfway = QTest::qWaitFor([&] { return printer.Taken() == kHalfway && bar->value() > 0; }, 5000);
-        barShown = std::uint64_t(bar->value());
-        barTotal = bar->maximum();
-        sinceCancel.start();
-        QTest::mouseClick(progress->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
-    });
-    QVERIFY(test::ClickControl(f.Program(), CProgramTabDlg::kUpdateButton));
+    // The send's dialog, not the busy one that converting the logos may show.
+    const auto sending = [](QWidget* modal) {
+        return qobject_cast<ProgressDialog*>(modal) && modal->findChild<QPushButton*>(QStringLiteral("cancelButton"));
+    };
+    test::ModalWatch watch(
+        [&](QWidget* progress) {
+            // Halfway: the printer has taken its share and the bar shows it.
+            auto* bar = progress->findChild<QProgressBar*>(QStringLiteral("progressBar"));
+            halfway = QTest::qWaitFor([&] { return printer.Taken() == kHalfway && bar->value() > 0; }, 5000);
+            barShown = std::uint64_t(bar->value());
+            barTotal = bar->maximum();
+            sinceCancel.start();
+            QTest::mouseClick(progress->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
+        },
+        sending);
+    QVERIFY(test::ClickControl(page, button));
     const qint64 stoppedAfterMs = sinceCancel.elapsed();
     QVERIFY(watch.Ran());
     QVERIFY(halfway);
