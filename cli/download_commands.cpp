@@ -14,19 +14,13 @@ namespace kelvad::cli {
 
 namespace {
 
-// A failure the windows keep silent (a file that cannot be opened) still
-// needs its reason on the command line.
-Notice Spoken(const Notice& notice) {
-    return notice.messageId.empty() && notice.literalText.empty() ? Notice::Literal(notice.detail) : notice;
-}
-
-Result<PrinterCommand> BuildFirmware(const CliArgs& args) {
+// The checked file, streamed: a file of any size goes out (or is printed by
+// --dry-run) in bounded memory.
+Result<std::vector<SendPiece>> BuildFirmware(const CliArgs& args, const TransferControl&) {
     const FirmwareCheck check = CheckFirmwareFile(args.Positionals().front());
     if (check.notice) return *check.notice;
     if (!check.file) return Notice::Literal(check.reason);
-    auto command = BuildFirmwareCommand(*check.file);
-    if (!command) return Spoken(command.notice());
-    return command;
+    return FirmwarePieces(*check.file);
 }
 
 // The files as the logo list takes them: each path once, at most 64.
@@ -38,14 +32,14 @@ Result<std::vector<std::string>> LogoPaths(const std::vector<std::string>& files
     return list.Paths();
 }
 
-Result<PrinterCommand> BuildLogos(const CliArgs& args) {
+Result<std::vector<SendPiece>> BuildLogos(const CliArgs& args, const TransferControl&) {
     auto paths = LogoPaths(args.Positionals());
     if (!paths) return paths.notice();
     // Unlike the window, nothing is sent when any file fails: a script gets
     // all of its list or none of it.
     LogoDownload download = BuildLogoDownload(*paths);
     if (download.failure) return *download.failure;
-    return std::move(download.command);
+    return std::move(download.pieces);
 }
 
 // OUT.png for one file; OUT-1.png, OUT-2.png... for several.
@@ -93,10 +87,11 @@ std::vector<CliCommand> DownloadCommands() {
     firmware.details =
         "The file must be at least 259 bytes long and hold its own length at offset 4 (least significant\n"
         "byte first), else it is refused with \"Invalid Firmware\". It goes out as one command: 1F 75, the\n"
-        "length most significant byte first, then the file.";
+        "length most significant byte first, then the file, streamed as it is read; Ctrl-C cancels the\n"
+        "send. A file that changes size after the check is refused with \"Invalid Firmware\".";
     firmware.minPositionals = 1;
     firmware.maxPositionals = 1;
-    firmware.build = BuildFirmware;
+    firmware.buildPieces = BuildFirmware;
 
     CliCommand logos;
     logos.name = "logos";
@@ -109,7 +104,7 @@ std::vector<CliCommand> DownloadCommands() {
         "To see the dots first: logos --preview OUT.png FILE...";
     logos.minPositionals = 1;
     logos.maxPositionals = kAnyCount;
-    logos.build = BuildLogos;
+    logos.buildPieces = BuildLogos;
 
     CliCommand preview;
     preview.name = "logos --preview";

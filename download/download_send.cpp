@@ -1,18 +1,17 @@
 #include "download/download_send.h"
 
-#include "link/send_to_printer.h"
-
 namespace kelvad {
 
-Outcome SendFirmwareFile(const LinkState& state, const FirmwareFile& file) {
-    auto command = BuildFirmwareCommand(file);
-    if (!command) {
-        const Notice& refusal = command.notice();
-        // Not opening the file is no message of its own.
-        if (refusal.messageId.empty()) return Outcome{false, std::nullopt};
-        return Outcome::Failure(refusal);
-    }
-    return SendToPrinter(state, *command, true);
+Result<SendJob> FirmwareSendJob(const LinkState& state, const FirmwareFile& file) {
+    auto pieces = FirmwarePieces(file);
+    if (!pieces) return pieces.notice();
+    return SendJob{state, std::move(pieces).value(), true};
+}
+
+Outcome SendFirmwareFile(const LinkState& state, const FirmwareFile& file, const TransferControl& control) {
+    auto job = FirmwareSendJob(state, file);
+    if (!job) return Outcome::Failure(job.notice());
+    return RunSendJob(*job, control);
 }
 
 PrinterCommand LogoListCommand(const std::vector<LogoImage>& logos) {
@@ -26,21 +25,26 @@ PrinterCommand LogoListCommand(const std::vector<LogoImage>& logos) {
 
 LogoDownload BuildLogoDownload(const std::vector<std::string>& paths) {
     LogoDownload download;
-    download.command = LogoListHead(paths.size());
+    download.pieces.push_back(SendPiece::Bytes(LogoListHead(paths.size())));
     for (const auto& path : paths) {
         auto logo = LoadLogoImage(path);
         if (!logo) {
             download.failure = logo.notice();
             break;
         }
-        download.command.insert(download.command.end(), logo->block.begin(), logo->block.end());
+        // Each block is a piece of its own: nothing is copied into one buffer.
+        download.pieces.push_back(SendPiece::Bytes(std::move(logo.value().block)));
         ++download.converted;
     }
     return download;
 }
 
-Outcome SendLogoList(const LinkState& state, const LogoDownload& download) {
-    return SendToPrinter(state, download.command, false);
+SendJob LogoSendJob(const LinkState& state, const LogoDownload& download) {
+    return SendJob{state, download.pieces, false};
+}
+
+Outcome SendLogoList(const LinkState& state, const LogoDownload& download, const TransferControl& control) {
+    return RunSendJob(LogoSendJob(state, download), control);
 }
 
 }  // namespace kelvad

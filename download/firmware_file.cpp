@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <limits>
-#include <new>
 
 #include "common/file_descriptor.h"
 #include "common/text.h"
@@ -38,16 +36,16 @@ long long ReadUpTo(int fd, std::uint8_t* out, std::size_t size) {
 
 FirmwareCheck CheckFirmwareFile(const std::string& path) {
     FirmwareCheck check;
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const auto fd = std::make_shared<UniqueFd>(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
-    if (!fd.valid() || ::fstat(fd.get(), &info) != 0) {
+    if (!fd->valid() || ::fstat(fd->get(), &info) != 0) {
         check.reason = path + ": " + OsReason(errno);
         return check;
     }
     // A device or pipe has no length to compare; it counts as -1, as a failed seek does.
     const long long length = S_ISREG(info.st_mode) ? static_cast<long long>(info.st_size) : -1;
     std::uint8_t head[kMinFirmwareSize];
-    const long long got = ReadUpTo(fd.get(), head, sizeof head);
+    const long long got = ReadUpTo(fd->get(), head, sizeof head);
     if (got < static_cast<long long>(kMinFirmwareSize)) {
         check.notice = InvalidFirmware(path + ": shorter than " + std::to_string(kMinFirmwareSize) + " bytes");
         return check;
@@ -61,7 +59,7 @@ FirmwareCheck CheckFirmwareFile(const std::string& path) {
                                        ") differs from the file's length (" + std::to_string(length) + ")");
         return check;
     }
-    check.file = FirmwareFile{path, field};
+    check.file = FirmwareFile{path, field, fd};
     return check;
 }
 
@@ -74,29 +72,17 @@ PrinterCommand FirmwareCommandHead(std::uint32_t length) {
             static_cast<std::uint8_t>(length)};
 }
 
-Result<PrinterCommand> BuildFirmwareCommand(const FirmwareFile& file) {
-    UniqueFd fd(::open(file.path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) return Notice::Error("", file.path + ": " + OsReason(errno));
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<unsigned long long>(info.st_size) != file.length) {
-        return InvalidFirmware(file.path + ": the file changed after it was checked");
-    }
-    PrinterCommand command = FirmwareCommandHead(file.length);
-    try {
-        command.resize(kFirmwareHeadSize + std::size_t{file.length});
-    } catch (const std::bad_alloc&) {
-        return Notice::Error("", file.path + ": not enough memory for the firmware image");
-    }
-    // One byte more than expected must meet the end of the file: a file that
-    // grows while it is read is caught as well as one that shrinks.
-    std::uint8_t extra = 0;
-    const long long got = ReadUpTo(fd.get(), command.data() + kFirmwareHeadSize, file.length);
-    if (got != static_cast<long long>(file.length) || ReadUpTo(fd.get(), &extra, 1) != 0) {
-        return InvalidFirmware(file.path +
-                               (got < 0 ? ": " + OsReason(errno) : ": the file changed after it was checked"));
-    }
-    return command;
+Result<std::vector<SendPiece>> FirmwarePieces(const FirmwareFile& file) {
+    if (!file.fd || !file.fd->valid()) return InvalidFirmware(file.path + ": " + OsReason(EBADF));
+    // The piece owns a descriptor of its own; both share the file position,
+    // which starts the file again here.
+    if (::lseek(file.fd->get(), 0, SEEK_SET) != 0) return InvalidFirmware(file.path + ": " + OsReason(errno));
+    const int fd = ::fcntl(file.fd->get(), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return InvalidFirmware(file.path + ": " + OsReason(errno));
+    std::vector<SendPiece> pieces;
+    pieces.push_back(SendPiece::Bytes(FirmwareCommandHead(file.length)));
+    pieces.push_back(SendPiece::Descriptor(fd, file.path, file.length, InvalidFirmware(file.path)));
+    return pieces;
 }
 
 }  // namespace kelvad

@@ -4,12 +4,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/bytes.h"
+#include "common/file_descriptor.h"
 #include "common/notice.h"
 #include "common/result.h"
+#include "link/send_piece.h"
 
 namespace kelvad {
 
@@ -18,10 +22,13 @@ inline constexpr std::size_t kFirmwareLengthOffset = 4;
 inline constexpr std::uint8_t kFirmwareCommand[] = {0x1F, 0x75};
 inline constexpr std::size_t kFirmwareHeadSize = 6;
 
-// A file that passed the test, and the length it was checked at.
+// A file that passed the test, the length it was checked at, and the file as
+// it was opened for the test: the send reads that same file, so a file
+// replaced under its name after the check cannot slip in unchecked.
 struct FirmwareFile {
     std::string path;
     std::uint32_t length = 0;
+    std::shared_ptr<const UniqueFd> fd;
 };
 
 struct FirmwareCheck {
@@ -40,10 +47,11 @@ FirmwareCheck CheckFirmwareFile(const std::string& path);
 // 1F 75 and the length, most significant byte first.
 PrinterCommand FirmwareCommandHead(std::uint32_t length);
 
-// The whole command, read from the file. A file that is no longer exactly the
-// checked length (it grew or shrank since the check) is refused with "Invalid
-// Firmware", as is one that cannot be read whole; one that cannot be opened is
-// refused without a message id (the reason is in the detail).
-Result<PrinterCommand> BuildFirmwareCommand(const FirmwareFile& file);
+// The command as the pieces of one send: the head, then the checked file
+// streamed from its first byte. A file that is no longer exactly the checked
+// length when it is sent (it grew or shrank since the check), or cannot be
+// read, fails the send with "Invalid Firmware". Build the pieces for each send
+// afresh: they read the file from where it stands.
+Result<std::vector<SendPiece>> FirmwarePieces(const FirmwareFile& file);
 
 }  // namespace kelvad

@@ -12,6 +12,7 @@
 #include "download/logo_preview_ui.h"
 #include "l10n/text_ui.h"
 #include "link/printer_link.h"
+#include "link/send_progress_ui.h"
 #include "widgets/blocking_call_ui.h"
 #include "widgets/message_box_ui.h"
 #include "widgets/page_controls_ui.h"
@@ -108,25 +109,20 @@ void CLogoTabDlg::OnDownload() {
 }
 
 void CLogoTabDlg::DownloadLogos() {
-    const LinkState state = link_.state;
     const std::vector<std::string> paths = paths_.Paths();
-    struct Download {
-        LogoDownload download;
-        Outcome sent;
-    };
-    Download result = RunOffUiThread<Download>(this, UiText("PO_GSTR_SENDING"), [&] {
-        LogoDownload download = BuildLogoDownload(paths);
-        Outcome sent = SendLogoList(state, download);
-        return Download{std::move(download), std::move(sent)};
-    });
-    if (!result.sent.ok) {
-        // The link's own message ends the download: no "Download logo fail"
-        // or "Set success" after a send that failed.
-        if (result.sent.notice) MessageBox::Show(link_.mainWindow, *result.sent.notice);
+    // Converting is quick next to sending and cannot stop half-way; the send
+    // that follows shows its bytes and can be cancelled.
+    const LogoDownload download =
+        RunOffUiThread<LogoDownload>(this, UiText("PO_GSTR_SENDING"), [&] { return BuildLogoDownload(paths); });
+    const Outcome sent = RunSendJobWithProgress(this, UiText("PO_GSTR_SENDING"), LogoSendJob(link_.state, download));
+    if (!sent.ok) {
+        // The link's own message (or "Cancelled") ends the download: no
+        // "Download logo fail" or "Set success" after a send that failed.
+        if (sent.notice) MessageBox::Show(link_.mainWindow, *sent.notice);
         return;
     }
-    if (result.download.failure) {
-        ShowPageError(*result.download.failure);
+    if (download.failure) {
+        ShowPageError(*download.failure);
         return;
     }
     MessageBox::Show(this, Notice::SetSuccess());

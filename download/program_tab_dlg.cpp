@@ -7,7 +7,7 @@
 #include "download/firmware_file.h"
 #include "l10n/text_ui.h"
 #include "link/printer_link.h"
-#include "widgets/blocking_call_ui.h"
+#include "link/send_progress_ui.h"
 #include "widgets/message_box_ui.h"
 #include "widgets/page_controls_ui.h"
 
@@ -52,12 +52,16 @@ void CProgramTabDlg::OnUpdate() {
     const FirmwareCheck check = CheckFirmwareFile(firmwarePath_.toStdString());
     if (check.notice) MessageBox::Show(link_.mainWindow, *check.notice);
     if (!check.file) return;
-    const LinkState state = link_.state;  // the worker reads its own copy
-    const FirmwareFile file = *check.file;
-    const Outcome outcome =
-        RunOffUiThread<Outcome>(this, UiText("PO_GSTR_SENDING"), [&] { return SendFirmwareFile(state, file); });
+    // The job holds its own copy of the link: the worker never reads the main window's.
+    const Result<SendJob> job = FirmwareSendJob(link_.state, *check.file);
+    if (!job) {
+        MessageBox::Show(link_.mainWindow, job.notice());
+        return;
+    }
+    const Outcome outcome = RunSendJobWithProgress(this, UiText("PO_GSTR_SENDING"), *job);
     if (outcome.notice) MessageBox::Show(link_.mainWindow, *outcome.notice);
-    // Only a send that succeeded is followed by the success box.
+    // Only a send that succeeded is followed by the success box: never one
+    // that failed or was cancelled on the way.
     if (outcome.ok) {
         MessageBox::Show(this, QString::fromUtf8(CaptionText(Caption::SetSuccess)),
                          UiText("PO_GSTR_UPDATE_FIRMWARE_SUCCESS"));

@@ -40,7 +40,10 @@ CupsConnection::CupsConnection(const CupsTimeouts& timeouts) : replyMs_(timeouts
         failure_ = std::string("no CUPS scheduler answers at ") + cupsServer();
         return;
     }
-    deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(replyMs_);
+    {
+        std::lock_guard lock(mutex_);
+        deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(replyMs_);
+    }
     httpSetTimeout(http_, std::min(replyMs_, kWaitSliceMs) / 1000.0, KeepWaiting, this);
     watchdog_ = std::thread([this] { Watch(); });
 }
@@ -60,7 +63,10 @@ CupsConnection::~CupsConnection() {
 // Called by libcups when a wait saw no byte for a slice; 0 abandons the request.
 int CupsConnection::KeepWaiting(http_t*, void* self) {
     auto* connection = static_cast<CupsConnection*>(self);
-    if (std::chrono::steady_clock::now() < connection->deadline_) return 1;
+    {
+        std::lock_guard lock(connection->mutex_);
+        if (std::chrono::steady_clock::now() < connection->deadline_) return 1;
+    }
     connection->timedOut_ = true;
     return 0;
 }
@@ -71,9 +77,20 @@ int CupsConnection::KeepWaiting(http_t*, void* self) {
 // its number meanwhile.
 void CupsConnection::Watch() {
     std::unique_lock lock(mutex_);
-    if (closing_.wait_until(lock, deadline_, [this] { return closed_; })) return;
+    // Progress moves the deadline while the watch waits: wake at the one it
+    // waited for, then wait again until the one that stands now.
+    for (;;) {
+        const auto until = deadline_;
+        if (closing_.wait_until(lock, until, [this] { return closed_; })) return;
+        if (std::chrono::steady_clock::now() >= deadline_) break;
+    }
     timedOut_ = true;
     ::shutdown(httpGetFd(http_), SHUT_RDWR);
+}
+
+void CupsConnection::Progressed() {
+    std::lock_guard lock(mutex_);
+    deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(replyMs_);
 }
 
 std::string CupsConnection::FailureText() const {

@@ -21,7 +21,8 @@ class CupsConnection {
 public:
     // Connects to the scheduler named by CUPS_SERVER or client.conf, as every
     // CUPS client does; check ok() and, when false, FailureText(). Every
-    // request on the connection ends by timeouts.replyMs after this.
+    // request on the connection ends by timeouts.replyMs after this, or after
+    // the last Progressed().
     explicit CupsConnection(const CupsTimeouts& timeouts);
     ~CupsConnection();
     CupsConnection(const CupsConnection&) = delete;
@@ -35,6 +36,11 @@ public:
     // come in time, else the scheduler's own text.
     std::string FailureText() const;
 
+    // The scheduler took document data: the deadline counts from now. Only
+    // data taken moves it, so a reply that drips in byte by byte cannot.
+    // Called on the thread that runs the requests.
+    void Progressed();
+
 private:
     static int KeepWaiting(http_t*, void* self);
     void Watch();
@@ -42,11 +48,11 @@ private:
     http_t* http_ = nullptr;
     std::string failure_;
     int replyMs_ = 0;
-    std::chrono::steady_clock::time_point deadline_;
     std::atomic<bool> timedOut_{false};
 
     // Ends the requests at the deadline even while bytes keep trickling in.
     std::mutex mutex_;
+    std::chrono::steady_clock::time_point deadline_;  // guarded by mutex_
     std::condition_variable closing_;
     bool closed_ = false;
     std::thread watchdog_;

@@ -13,6 +13,10 @@ namespace {
 
 constexpr const char* kJobTitle = "Raw String";
 
+// Twice libcups' own buffer: few calls, and a scheduler that takes data
+// slowly still shows progress well within its deadline.
+constexpr std::size_t kCupsWriteStep = 64 * 1024;
+
 // The scheduler refuses these characters in queue names; refusing them here
 // keeps a name from reaching into another part of the request URI.
 bool IsPlausibleQueueName(std::string_view name) {
@@ -95,14 +99,17 @@ Outcome WritePrintQueue(const std::string& queueName, SendSource& source, bool, 
         if (step == SendSource::Step::Failed) return cancelJob(Outcome::Failure(source.Failure()));
         if (step == SendSource::Step::Cancelled || control.Cancelled())
             return cancelJob(Outcome::Failure(CancelledNotice()));
-        // libcups writes the whole chunk or fails; chunks keep the cancel flag
-        // looked at while a large job streams.
-        for (std::size_t at = 0; at < chunk.size(); at += kSendChunkSize) {
+        // libcups writes the whole step or fails; steps keep the cancel flag
+        // looked at, and the deadline moved, while a large job streams.
+        for (std::size_t at = 0; at < chunk.size(); at += kCupsWriteStep) {
             if (control.Cancelled()) return cancelJob(Outcome::Failure(CancelledNotice()));
-            const std::size_t size = std::min(kSendChunkSize, chunk.size() - at);
+            const std::size_t size = std::min(kCupsWriteStep, chunk.size() - at);
             if (cupsWriteRequestData(http, reinterpret_cast<const char*>(chunk.data() + at), size) !=
                 HTTP_STATUS_CONTINUE)
                 return failJob("PO_GSTR_WRITE_PRINTER_FAIL");
+            // The scheduler taking data is progress: a large image to a slow
+            // queue is bounded from the last chunk taken, not from the opening.
+            scheduler->Progressed();
             written += size;
             control.Report(written, total);
         }

@@ -1,17 +1,17 @@
 #include "download/firmware_file.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <thread>
 
 #include "common/file_descriptor.h"
 #include "download/download_send.h"
 #include "tests/download/bmp_fixture.h"
+#include "tests/download/halting_printer.h"
 #include "tests/support/loopback_printer.h"
+#include "tests/support/pty_pair.h"
 
 namespace kelvad {
 namespace {
@@ -78,15 +78,39 @@ TEST_F(FirmwareFileTest, AFileThatCannotBeOpenedFailsSilentlyWithAReason) {
     EXPECT_NE(check.reason.find("No such file"), std::string::npos) << check.reason;
 }
 
-TEST_F(FirmwareFileTest, TheCommandIs1F75TheLengthMostSignificantFirstThenTheFile) {
-    const std::string path = Firmware(259, 259);
-    const FirmwareCheck check = CheckFirmwareFile(path);
-    ASSERT_TRUE(check.file);
-    auto command = BuildFirmwareCommand(*check.file);
-    ASSERT_TRUE(command);
-    ASSERT_EQ(command->size(), 265u);
-    EXPECT_EQ(ToHex(ByteView(*command).first(12)), "1F 75 00 00 01 03 01 08 0F 16 03 01");
+// What reaches the printer is 1F 75, the length most significant byte first,
+// then the file: checked against the literal bytes on two links.
+TEST_F(FirmwareFileTest, TheWireCarries1F75TheLengthMostSignificantFirstThenTheFile) {
+    const std::string path = Firmware(300, 300);
+    const std::string fileHex = ToHex(*test::ReadFile(path));
+    ASSERT_EQ(fileHex.substr(0, 24), "01 08 0F 16 2C 01 00 00 ");
+    const std::string expected = "1F 75 00 00 01 2C " + fileHex;
     EXPECT_EQ(ToHex(FirmwareCommandHead(0x01020304)), "1F 75 01 02 03 04");
+
+    {
+        SCOPED_TRACE("TCP");
+        test::LoopbackPrinter printer;
+        const FirmwareCheck check = CheckFirmwareFile(path);
+        ASSERT_TRUE(check.file);
+        const Outcome outcome = SendFirmwareFile(EthernetTo(printer.Port()), *check.file);
+        EXPECT_TRUE(outcome.ok);
+        EXPECT_EQ(ToHex(printer.WaitForBytes()), expected);
+        EXPECT_EQ(printer.ConnectionCount(), 1u);
+    }
+    {
+        SCOPED_TRACE("serial port");
+        test::PtyPair pty;
+        ASSERT_TRUE(pty.ok());
+        LinkState state;
+        state.link = {LinkKind::Com, pty.path()};
+        state.serialPortConfig = SerialPortConfig{115200};
+        const FirmwareCheck check = CheckFirmwareFile(path);
+        ASSERT_TRUE(check.file);
+        pty.StartCollecting();
+        const Outcome outcome = SendFirmwareFile(state, *check.file);
+        EXPECT_TRUE(outcome.ok);
+        EXPECT_EQ(ToHex(pty.Collected()), expected);
+    }
 }
 
 TEST_F(FirmwareFileTest, AFileChangedAfterTheCheckIsRefusedAndNothingIsSent) {
@@ -101,14 +125,28 @@ TEST_F(FirmwareFileTest, AFileChangedAfterTheCheckIsRefusedAndNothingIsSent) {
         ASSERT_TRUE(outcome.notice) << newSize;
         EXPECT_EQ(outcome.notice->messageId, "PO_GSTR_INVALID_FIRMWARE");
     }
-    // Deleted after the check: no message, nothing sent.
-    const std::string path = Firmware(300, 300);
-    const FirmwareCheck check = CheckFirmwareFile(path);
-    std::filesystem::remove(path);
-    const Outcome outcome = SendFirmwareFile(EthernetTo(printer.Port()), *check.file);
-    EXPECT_FALSE(outcome.ok);
-    EXPECT_FALSE(outcome.notice);
     EXPECT_EQ(printer.ConnectionCount(), 0u);
+}
+
+// The send reads the file the check opened: another file put in its place, or
+// its name removed, after the check changes nothing that goes out.
+TEST_F(FirmwareFileTest, TheFileSentIsTheFileChecked) {
+    for (const bool replace : {true, false}) {
+        SCOPED_TRACE(replace ? "replaced" : "removed");
+        test::LoopbackPrinter printer;
+        const std::string path = Firmware(300, 300);
+        const auto checked = test::ReadFile(path);
+        const FirmwareCheck check = CheckFirmwareFile(path);
+        ASSERT_TRUE(check.file);
+        if (replace) {
+            std::filesystem::rename(Firmware(500, 500, "other.bin"), path);
+        } else {
+            std::filesystem::remove(path);
+        }
+        const Outcome outcome = SendFirmwareFile(EthernetTo(printer.Port()), *check.file);
+        EXPECT_TRUE(outcome.ok);
+        EXPECT_EQ(ToHex(printer.WaitForBytes()), "1F 75 00 00 01 2C " + ToHex(*checked));
+    }
 }
 
 TEST_F(FirmwareFileTest, ALargeFileGoesOutAsOneCommandOverOneConnection) {
@@ -121,39 +159,19 @@ TEST_F(FirmwareFileTest, ALargeFileGoesOutAsOneCommandOverOneConnection) {
     EXPECT_TRUE(outcome.ok);
     const auto connections = printer.WaitForConnections(1);
     ASSERT_EQ(connections.size(), 1u);
-    const auto expected = BuildFirmwareCommand(*check.file);
-    EXPECT_EQ(connections[0].size(), size + 6u);
-    EXPECT_TRUE(connections[0] == *expected);
+    ASSERT_EQ(connections[0].size(), size + 6u);
+    EXPECT_EQ(ToHex(ByteView(connections[0]).first(6)), "1F 75 00 30 00 05");
+    EXPECT_TRUE(ByteView(connections[0]).subspan(6).size() == size &&
+                std::ranges::equal(ByteView(connections[0]).subspan(6), *test::ReadFile(path)));
 }
 
 TEST_F(FirmwareFileTest, APrinterThatResetsHalfwayGivesTheLinksFailure) {
-    // Takes about a megabyte, then resets the connection.
-    UniqueFd listener(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener.get(), 1), 0);
-    ASSERT_EQ(::getsockname(listener.get(), reinterpret_cast<sockaddr*>(&address), &length), 0);
-    std::thread printer([&] {
-        UniqueFd peer(::accept(listener.get(), nullptr, nullptr));
-        if (!peer.valid()) return;
-        std::vector<char> buffer(64 * 1024);
-        std::size_t taken = 0;
-        while (taken < 1024 * 1024) {
-            const ssize_t n = ::recv(peer.get(), buffer.data(), buffer.size(), 0);
-            if (n <= 0) break;
-            taken += static_cast<std::size_t>(n);
-        }
-        const linger reset{1, 0};
-        ::setsockopt(peer.get(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-    });
+    test::HaltingPrinter printer(1024 * 1024, test::HaltingPrinter::Halt::Reset);
     const std::uint32_t size = 16 * 1024 * 1024;
     const FirmwareCheck check = CheckFirmwareFile(Firmware(size, size));
     ASSERT_TRUE(check.file);
-    const Outcome outcome = SendFirmwareFile(EthernetTo(ntohs(address.sin_port)), *check.file);
-    printer.join();
+    const Outcome outcome = SendFirmwareFile(EthernetTo(printer.Port()), *check.file);
+    EXPECT_EQ(printer.Taken(), 1024u * 1024u);
     EXPECT_FALSE(outcome.ok);
     ASSERT_TRUE(outcome.notice);
     EXPECT_EQ(outcome.notice->caption, Caption::Error);

@@ -1,13 +1,20 @@
 // A scheduler that answers a byte at a time must not hold a send or the queue
-// list past their deadlines, however often its bytes come.
+// list past their deadlines, however often its bytes come; one that keeps
+// taking a document must not be cut off by them.
 
+#include <cups/cups.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <thread>
 
 #include "devices/device_enumeration.h"
 #include "link/print_queue.h"
+#include "link/send_job.h"
 #include "tests/support/dripping_scheduler.h"
+#include "tests/support/prerequisite.h"
 #include "tests/support/private_cupsd.h"
 
 namespace kelvad {
@@ -47,6 +54,51 @@ TEST(CupsDeadline, TheQueueListGivesUpOnADrippingScheduler) {
         EXPECT_GE(waited, 900ms) << interval.count();
         EXPECT_LT(waited, 5s) << interval.count();
     }
+}
+
+// The deadline counts from the last data the scheduler took: a document fed
+// for three times the deadline, a little at a time, goes through whole.
+TEST(CupsDeadline, ASendThatKeepsProgressingLongerThanTheDeadlineSucceeds) {
+    KELVAD_REQUIRE(test::PrivateCupsd::CanRun(), "needs root, cupsd and lpadmin for a private scheduler");
+    test::PrivateCupsd cupsd;
+    ASSERT_EQ(cupsd.failure(), "");
+    ASSERT_EQ(cupsd.AddHeldRawQueue("kelvad_raw"), "");
+
+    int feed[2];
+    ASSERT_EQ(::pipe2(feed, O_CLOEXEC), 0);
+    // A send that gave up leaves the pipe full: the feeder stops rather than wait.
+    ASSERT_EQ(::fcntl(feed[1], F_SETFL, O_NONBLOCK), 0);
+    LinkState state;
+    state.link = {LinkKind::PrintQueue, "kelvad_raw"};
+    SendJob job{state, {SendPiece::Descriptor(feed[0], "the feed")}, false};
+    job.timeouts.cups = kOneSecond;
+
+    PrinterCommand fed;
+    std::thread feeder([&] {
+        // 30 slices of 4 KiB, 100 ms apart: about 3 s in all.
+        for (int slice = 0; slice < 30; ++slice) {
+            PrinterCommand bytes(4096, static_cast<std::uint8_t>(slice));
+            if (::write(feed[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) break;
+            fed.insert(fed.end(), bytes.begin(), bytes.end());
+            std::this_thread::sleep_for(100ms);
+        }
+        ::close(feed[1]);
+    });
+    const auto start = Clock::now();
+    const Outcome outcome = RunSendJob(job);
+    const auto took = Clock::now() - start;
+    feeder.join();
+    EXPECT_TRUE(outcome.ok) << (outcome.notice ? outcome.notice->detail : "");
+    EXPECT_GE(took, 2500ms) << "the send ran past the deadline from its opening";
+
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "kelvad_raw", 0, CUPS_WHICHJOBS_ALL);
+    ASSERT_EQ(count, 1);
+    const int id = jobs[0].id;
+    cupsFreeJobs(count, jobs);
+    const auto document = cupsd.SpooledDocument(id);
+    ASSERT_TRUE(document);
+    EXPECT_TRUE(*document == fed) << document->size() << " of " << fed.size() << " bytes spooled";
 }
 
 }  // namespace
