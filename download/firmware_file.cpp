@@ -36,14 +36,20 @@ long long ReadUpTo(int fd, std::uint8_t* out, std::size_t size) {
 
 FirmwareCheck CheckFirmwareFile(const std::string& path) {
     FirmwareCheck check;
-    const auto fd = std::make_shared<UniqueFd>(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so a FIFO without a writer cannot hold the open for ever.
+    const auto fd = std::make_shared<UniqueFd>(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat info {};
     if (!fd->valid() || ::fstat(fd->get(), &info) != 0) {
         check.reason = path + ": " + OsReason(errno);
         return check;
     }
-    // A device or pipe has no length to compare; it counts as -1, as a failed seek does.
-    const long long length = S_ISREG(info.st_mode) ? static_cast<long long>(info.st_size) : -1;
+    // A directory, device or pipe has no length to check the image against.
+    if (!S_ISREG(info.st_mode)) {
+        check.notice = InvalidFirmware(path + ": not a regular file");
+        return check;
+    }
+    ::fcntl(fd->get(), F_SETFL, ::fcntl(fd->get(), F_GETFL) & ~O_NONBLOCK);
+    const long long length = static_cast<long long>(info.st_size);
     std::uint8_t head[kMinFirmwareSize];
     const long long got = ReadUpTo(fd->get(), head, sizeof head);
     if (got < static_cast<long long>(kMinFirmwareSize)) {
@@ -54,7 +60,7 @@ FirmwareCheck CheckFirmwareFile(const std::string& path) {
                                 (static_cast<std::uint32_t>(head[kFirmwareLengthOffset + 1]) << 8) |
                                 (static_cast<std::uint32_t>(head[kFirmwareLengthOffset + 2]) << 16) |
                                 (static_cast<std::uint32_t>(head[kFirmwareLengthOffset + 3]) << 24);
-    if (length < 0 || static_cast<long long>(field) != length) {
+    if (static_cast<long long>(field) != length) {
         check.notice = InvalidFirmware(path + ": the length field (" + std::to_string(field) +
                                        ") differs from the file's length (" + std::to_string(length) + ")");
         return check;

@@ -1,6 +1,7 @@
 #include "download/firmware_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -76,6 +77,20 @@ TEST_F(FirmwareFileTest, AFileThatCannotBeOpenedFailsSilentlyWithAReason) {
     EXPECT_FALSE(check.file);
     EXPECT_FALSE(check.notice);
     EXPECT_NE(check.reason.find("No such file"), std::string::npos) << check.reason;
+}
+
+// A directory, a device or a FIFO without a writer has no length to check:
+// refused at once, never read (a FIFO's open must not wait for a writer).
+TEST_F(FirmwareFileTest, WhatIsNotARegularFileIsInvalidFirmware) {
+    const std::string fifo = (dir_ / "fifo.bin").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {dir_.string(), std::string("/dev/zero"), fifo}) {
+        const FirmwareCheck check = CheckFirmwareFile(path);
+        EXPECT_FALSE(check.file) << path;
+        ASSERT_TRUE(check.notice) << path;
+        EXPECT_EQ(check.notice->Text(), "Invalid Firmware") << path;
+        EXPECT_NE(check.notice->detail.find("not a regular file"), std::string::npos) << check.notice->detail;
+    }
 }
 
 // What reaches the printer is 1F 75, the length most significant byte first,
