@@ -176,7 +176,8 @@ void CUDPSearchTabDlg::OnSet() {
     if (dialog.exec() != QDialog::Accepted) return;
     // The printer needs a moment for its new settings; the windows stay
     // responsive meanwhile, and a page closed in between searches no more.
-    QTimer::singleShot(kRepeatSearchDelayMs, this, &CUDPSearchTabDlg::Search);
+    // Precise: a coarse timer may fire up to 5 % early, before the printer is back.
+    QTimer::singleShot(kRepeatSearchDelayMs, Qt::PreciseTimer, this, &CUDPSearchTabDlg::Search);
 }
 
 void CUDPSearchTabDlg::SendToSelected(ByteView command) {

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <stdexcept>
 #include <system_error>
 
@@ -72,7 +73,11 @@ void StandInPrinter::Run() {
         sockaddr_in source{};
         socklen_t length = sizeof source;
         const ssize_t n = recvfrom(socket_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&source), &length);
-        if (n < 0) continue;
+        // Like a printer, it answers the search request only: tests run side
+        // by side on loopback, and a stray datagram on a reused port (another
+        // stand-in's reply) must neither count as a request nor be answered.
+        static constexpr std::uint8_t kRequest[] = {'K', 'V', 'S', 'E', 'A', 'R', 'C', 'H', 0};
+        if (n < static_cast<ssize_t>(sizeof kRequest) || std::memcmp(buffer, kRequest, sizeof kRequest) != 0) continue;
         char text[INET_ADDRSTRLEN] = {};
         inet_ntop(AF_INET, &source.sin_addr, text, sizeof text);
         {
