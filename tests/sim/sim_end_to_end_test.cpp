@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -226,6 +227,21 @@ TEST(SimEndToEnd, MisbehaviourReachesTheTool) {
         ASSERT_FALSE(port.empty());
         const ProgramRun run = Cli({"--link", "tcp://127.0.0.1:" + port, "selftest"});
         EXPECT_EQ(run.status, 1) << run.err;
+    }
+    {
+        // 3000 bytes at 1000 a second: the send cannot end before the
+        // printer has read them, so it takes well over two seconds.
+        SimProcess sim({"--port", "0", "--no-search", "--slow-read", "1000"});
+        const std::string port = sim.WaitFor("TCP: listening on 127\\.0\\.0\\.1:(\\d+)");
+        const std::string text = std::string(KELVAD_TEST_OUTPUT_DIR) + "/sim-slow.txt";
+        std::ofstream(text, std::ios::binary) << std::string(3000, 'A');
+        const auto start = std::chrono::steady_clock::now();
+        const ProgramRun run = Cli({"--link", "tcp://127.0.0.1:" + port, "--quiet", "raw", "--file", text});
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_GE(seconds, 2.0);
+        EXPECT_LT(seconds, 14.0);
+        EXPECT_FALSE(sim.WaitFor("closed by the sender").empty());
     }
     {
         // Reset after 4 of the 17 bytes: the printer saw only the start.
