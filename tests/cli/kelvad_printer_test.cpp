@@ -235,7 +235,14 @@ TEST(KelvadPrinter, CtrlCStopsAStalledSerialSendAndLeavesThePortAsFound) {
         ASSERT_TRUE(port.ok());
         port.FillUp();
         StartedTool tool({"--link", "serial:" + port.path() + "?baud=115200", "raw", "--file", "/dev/zero"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        // The tool holds the port once it writes: only then is it surely past
+        // its start-up (a slow start under the sanitizers took over 400 ms).
+        const auto started = std::chrono::steady_clock::now();
+        for (int holding = 0; !holding && std::chrono::steady_clock::now() - started < std::chrono::seconds(10);) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ioctl(port.slave(), TIOCGEXCL, &holding);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         const auto interrupted = std::chrono::steady_clock::now();
         for (int i = 0; i < signals; ++i) kill(tool.pid(), SIGINT);
         const ToolRun run = tool.Finish();
