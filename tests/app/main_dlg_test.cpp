@@ -265,7 +265,7 @@ private slots:
     }
 
     // "Printer Driver:" stays choosable with no queue in the list; a send
-    // then fails as specified, and the box's detail says why.
+    // then fails with "Open printer fail", and the box's detail says why.
     void sendWithoutAQueueSaysWhy() {
         std::promise<void> release;
         std::shared_future<void> released = release.get_future().share();
