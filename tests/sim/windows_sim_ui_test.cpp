@@ -184,7 +184,7 @@ private slots:
              },
              1091,
              {"tcp: Serial interface: data 7 bits, parity Even, stop 2 bits, handshake Hardware"},
-             {}},
+             {{"serialDataBits", "7 bits"}, {"serialHandshake", "Hardware"}}},
             {"heat time",
              [&] { return dialog.findChild<CHotTimeDlg*>(); },
              [](QWidget* page) { Retype(page, 1081, "650"); },
@@ -202,7 +202,7 @@ private slots:
              },
              1037,
              {"tcp: Wi-Fi: SSID \"Shop\", security WPA2-PSK AES, key of 8 bytes, mode AP"},
-             {{"wifiMode", "AP"}}},
+             {{"wifiSsid", "\"Shop\""}, {"wifiSecurity", "WPA2-PSK AES"}, {"wifiMode", "AP"}}},
             {"ethernet",
              [&] { return dialog.findChild<CNetTabDlg*>(); },
              [](QWidget* page) {
