@@ -1,5 +1,5 @@
 # Debian packages the project needs, and a function that installs the missing
-# ones. Sourced by run.sh and test.sh.
+# ones. Sourced by the scripts beside it.
 
 KELVAD_BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config

@@ -1,18 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds, and starts Kelvad Printer Tool.
 # Arguments are passed to the program (for example --verbose).
-# Builds into build-app without the tests, so it never leaves test programs
-# behind for test.sh (which builds into build) to find stale or missing.
+# Builds into build-app without the tests (scripts/build_app.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/deps.sh"
-kelvad_install_packages "${KELVAD_BUILD_PACKAGES[@]}"
-
-build="$root/build-app"
-options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVAD_BUILD_TESTS=OFF)
-command -v ccache >/dev/null 2>&1 && options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S "$root" -B "$build" -G Ninja "${options[@]}" >/dev/null
-cmake --build "$build" --parallel
+source "$root/scripts/build_app.sh"
+kelvad_build_app "$root"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   kelvad_install_packages "${KELVAD_RUN_PACKAGES[@]}"

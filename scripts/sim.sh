@@ -5,11 +5,6 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/deps.sh"
-kelvad_install_packages "${KELVAD_BUILD_PACKAGES[@]}"
-
-build="$root/build-app"
-options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVAD_BUILD_TESTS=OFF)
-command -v ccache >/dev/null 2>&1 && options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S "$root" -B "$build" -G Ninja "${options[@]}" >/dev/null
-cmake --build "$build" --parallel
+source "$root/scripts/build_app.sh"
+kelvad_build_app "$root"
 exec "$build/bin/kelvad-printer-sim" "$@"

@@ -11,6 +11,7 @@
 #include "settings/base_tab_dlg.h"
 #include "settings/printer_set_dlg.h"
 #include "tests/sim/sim_process.h"
+#include "tests/sim/sim_window_ui.h"
 #include "tests/support/stand_in_printer.h"
 #include "widgets/controls_ui.h"
 #include "widgets/message_box_ui.h"
@@ -29,23 +30,9 @@ private slots:
         const std::string searchPort = sim.WaitFor("answering on UDP 127\\.0\\.0\\.1:(\\d+)");
         QVERIFY(!tcpPort.empty() && !searchPort.empty());
 
-        MainWindowSources sources;
-        sources.portEntries = [] { return std::vector<std::string>{"Ethernet"}; };
-        sources.discovery.destinationAddress = "127.0.0.1";
-        sources.discovery.destinationPort = static_cast<std::uint16_t>(std::stoi(searchPort));
-        sources.discovery.sourcePort = 0;
-        sources.discovery.replyAddress = "127.0.0.1";
-        sources.discovery.replyPort = replyPort;
-        sources.discovery.printerPort = static_cast<std::uint16_t>(std::stoi(tcpPort));
-        sources.discoveryListener = [](const DiscoverySettings& settings) {
-            return std::make_unique<DiscoveryListener>(settings);
-        };
-        sources.localAddress = [] { return LocalAddress{"127.0.0.1", "127.0.0.1"}; };
-        CMainDlg window(sources);
-        window.State().link = {LinkKind::Ethernet, kEthernetPortText};
-        window.State().printerIpAddress = "127.0.0.1";
-        window.State().tcp.port = static_cast<std::uint16_t>(std::stoi(tcpPort));
-        window.State().tcp.receiveTimeoutMs = 1000;
+        CMainDlg window(test::SimWindowSources(static_cast<std::uint16_t>(std::stoi(searchPort)), replyPort,
+                                               static_cast<std::uint16_t>(std::stoi(tcpPort))));
+        test::PointAtSim(window, static_cast<std::uint16_t>(std::stoi(tcpPort)));
         MessageBox::StartRecording();
 
         const SearchContext context = window.PrinterSearchContext();

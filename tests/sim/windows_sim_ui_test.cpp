@@ -31,6 +31,7 @@
 #include "sim/printer_state.h"
 #include "tests/download/bmp_fixture.h"
 #include "tests/sim/sim_process.h"
+#include "tests/sim/sim_window_ui.h"
 #include "tests/support/key_typing_ui.h"
 #include "tests/support/stand_in_printer.h"
 #include "tests/support/window_shots_ui.h"
@@ -80,23 +81,10 @@ struct SimBench {
         const std::string tcpPort = sim.WaitFor("TCP: listening on 127\\.0\\.0\\.1:(\\d+)");
         const std::string searchPort = sim.WaitFor("answering on UDP 127\\.0\\.0\\.1:(\\d+)");
         if (tcpPort.empty() || searchPort.empty()) return;
-        MainWindowSources sources;
-        sources.portEntries = [] { return std::vector<std::string>{"Ethernet"}; };
-        sources.discovery.destinationAddress = "127.0.0.1";
-        sources.discovery.destinationPort = static_cast<std::uint16_t>(std::stoi(searchPort));
-        sources.discovery.sourcePort = 0;
-        sources.discovery.replyAddress = "127.0.0.1";
-        sources.discovery.replyPort = replyPort;
-        sources.discovery.printerPort = static_cast<std::uint16_t>(std::stoi(tcpPort));
-        sources.discoveryListener = [](const DiscoverySettings& settings) {
-            return std::make_unique<DiscoveryListener>(settings);
-        };
-        sources.localAddress = [] { return LocalAddress{"127.0.0.1", "127.0.0.1"}; };
-        window = std::make_unique<CMainDlg>(sources);
-        window->State().link = {LinkKind::Ethernet, kEthernetPortText};
-        window->State().printerIpAddress = "127.0.0.1";
-        window->State().tcp.port = static_cast<std::uint16_t>(std::stoi(tcpPort));
-        window->State().tcp.receiveTimeoutMs = 1000;
+        window = std::make_unique<CMainDlg>(test::SimWindowSources(static_cast<std::uint16_t>(std::stoi(searchPort)),
+                                                                   replyPort,
+                                                                   static_cast<std::uint16_t>(std::stoi(tcpPort))));
+        test::PointAtSim(*window, static_cast<std::uint16_t>(std::stoi(tcpPort)));
         MessageBox::StartRecording();
         MessageBox::ClearShown();
     }
