@@ -35,43 +35,5 @@ trap cleanup EXIT
 file=$work/payload.bin
 head -c "$((size_mib * 1024 * 1024))" /dev/urandom >"$file"
 
-# A free loopback port for the sink: a few tries at random ports.
-port=
-for _ in $(seq 1 20); do
-  candidate=$((20000 + RANDOM % 40000))
-  if ! ss -ltn "sport = :$candidate" | grep -q LISTEN; then port=$candidate; break; fi
-done
-[ -n "$port" ] || { echo "raw_send.sh: no free port found" >&2; exit 1; }
-socat -u "TCP-LISTEN:$port,bind=127.0.0.1,reuseaddr,fork" OPEN:/dev/null &
-sink_pid=$!
-for _ in $(seq 1 50); do
-  ss -ltn "sport = :$port" | grep -q LISTEN && break
-  sleep 0.1
-done
-
-# Runs one sender under GNU time; appends "seconds peak_kib" to $1.
-measure() {
-  local record=$1
-  shift
-  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null
-  cat "$work/time" >>"$record"
-}
-
-for _ in $(seq 1 "$runs"); do
-  measure "$work/kelvad" "$tool" --quiet --link "tcp://127.0.0.1:$port" raw --file "$file"
-  measure "$work/socat" socat -u "FILE:$file" "TCP:127.0.0.1:$port"
-done
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-kelvad_time=$(cut -d' ' -f1 "$work/kelvad" | median)
-socat_time=$(cut -d' ' -f1 "$work/socat" | median)
-kelvad_peak=$(cut -d' ' -f2 "$work/kelvad" | sort -n | tail -1)
-socat_peak=$(cut -d' ' -f2 "$work/socat" | sort -n | tail -1)
-
-echo "file: $size_mib MiB, runs: $runs each, sink: socat on 127.0.0.1:$port"
-echo "kelvad-printer: median ${kelvad_time} s, peak RSS ${kelvad_peak} KiB"
-echo "socat:          median ${socat_time} s, peak RSS ${socat_peak} KiB"
-awk -v k="$kelvad_time" -v s="$socat_time" 'BEGIN {
-  if (s > 0) printf "ratio of medians (kelvad-printer / socat): %.2f\n", k / s
-  else print "ratio of medians: socat too fast to time (0 s)"
-}'
+source "$(dirname "$0")/socat_race.sh"
+race file "$file" raw --file "$file"
