@@ -89,14 +89,24 @@ public:
         }
         const auto& t = DitherThresholds();
         const unsigned row = static_cast<unsigned>(y) % 16;
+        // This row's sixteen thresholds, in the order the columns meet them.
+        std::array<std::uint8_t, 16> thresholds{};
+        for (unsigned column = 0; column < 16; ++column) thresholds[column] = t[column * 16 + row];
         const std::uint8_t mask = static_cast<std::uint8_t>(0x80u >> (static_cast<unsigned>(y) % 8));
-        const GreyWeights& weights = Weights();
         const std::size_t width = pixels.size();
         std::uint8_t* gathered = gathered_.data();
-        for (std::size_t x = 0; x < width; ++x) {
+        // Branch-free: whether a dot is set depends on the picture, which the
+        // processor cannot guess.
+        if (info_.blackAndWhite) {
             // The monochrome form: black or white by colour, so white never speckles.
-            const std::uint8_t grey = info_.blackAndWhite ? pixels[x].r : weights.Of(pixels[x]);
-            if (t[(x % 16) * 16 + row] >= grey) gathered[x] |= mask;
+            for (std::size_t x = 0; x < width; ++x) {
+                gathered[x] |= static_cast<std::uint8_t>(mask & -(thresholds[x % 16] >= pixels[x].r));
+            }
+        } else {
+            const GreyWeights& weights = Weights();
+            for (std::size_t x = 0; x < width; ++x) {
+                gathered[x] |= static_cast<std::uint8_t>(mask & -(thresholds[x % 16] >= weights.Of(pixels[x])));
+            }
         }
         pending_ = true;
     }
