@@ -17,18 +17,8 @@ tool=${1:-"$(dirname "$0")/../build/bin/kelvad-printer"}
 runs=${RUNS:-5}
 size_mib=${SIZE_MIB:-64}
 
-for need in socat /usr/bin/time ss python3; do
-  command -v "$need" >/dev/null || { echo "firmware_bench.sh: $need is missing (apt-get install socat time iproute2 python3)" >&2; exit 2; }
-done
-[ -x "$tool" ] || { echo "firmware_bench.sh: no kelvad-printer at $tool (build first)" >&2; exit 2; }
-
-work=$(mktemp -d)
-sink_pid=
-cleanup() {
-  [ -n "$sink_pid" ] && kill "$sink_pid" 2>/dev/null && wait "$sink_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+extra_needs=python3
+source "$(dirname "$0")/socat_race.sh"
 
 # A valid image: its own length, least significant byte first, at offset 4.
 file=$work/fw.bin
@@ -46,5 +36,4 @@ with open(path, "wb") as out:
 PY
 cat "$file" >/dev/null  # both senders start from the page cache
 
-source "$(dirname "$0")/socat_race.sh"
 race firmware "$file" firmware "$file"

@@ -19,21 +19,9 @@ tool=${1:-"$(dirname "$0")/../build/bin/kelvad-printer"}
 runs=${RUNS:-5}
 size_mib=${SIZE_MIB:-64}
 
-for need in socat /usr/bin/time ss; do
-  command -v "$need" >/dev/null || { echo "raw_send.sh: $need is missing (apt-get install socat time iproute2)" >&2; exit 2; }
-done
-[ -x "$tool" ] || { echo "raw_send.sh: no kelvad-printer at $tool (build first)" >&2; exit 2; }
-
-work=$(mktemp -d)
-sink_pid=
-cleanup() {
-  [ -n "$sink_pid" ] && kill "$sink_pid" 2>/dev/null && wait "$sink_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/socat_race.sh"
 
 file=$work/payload.bin
 head -c "$((size_mib * 1024 * 1024))" /dev/urandom >"$file"
 
-source "$(dirname "$0")/socat_race.sh"
 race file "$file" raw --file "$file"

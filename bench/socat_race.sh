@@ -1,7 +1,21 @@
 # Sourced by the benchmarks that race kelvad-printer against socat: both send
 # the same file to one loopback sink (socat listening on 127.0.0.1, writing to
-# /dev/null), $runs times each, alternating. Uses $work (a scratch folder) and
-# sets $sink_pid, which the caller's clean-up kills.
+# /dev/null), $runs times each, alternating. Expects $tool; sourcing it checks
+# the tools (plus any named in $extra_needs), makes the scratch folder $work
+# and removes it, and the sink, on exit.
+
+for need in socat /usr/bin/time ss ${extra_needs:-}; do
+  command -v "$need" >/dev/null || { echo "$(basename "$0"): $need is missing (apt-get install socat time iproute2 ${extra_needs:-})" >&2; exit 2; }
+done
+[ -x "$tool" ] || { echo "$(basename "$0"): no kelvad-printer at $tool (build first)" >&2; exit 2; }
+
+work=$(mktemp -d)
+sink_pid=
+cleanup() {
+  [ -n "$sink_pid" ] && kill "$sink_pid" 2>/dev/null && wait "$sink_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
 
 # A free loopback port and a sink on it: a few tries at random ports.
 start_sink() {
