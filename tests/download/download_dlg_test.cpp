@@ -14,6 +14,7 @@
 #include "download/logo_tab_dlg.h"
 #include "download/program_tab_dlg.h"
 #include "tests/download/bmp_fixture.h"
+#include "tests/download/shown_download_dialog_ui.h"
 #include "tests/support/page_link_ui.h"
 #include "tests/support/window_shots_ui.h"
 #include "widgets/controls_ui.h"
@@ -30,19 +31,7 @@ QString Repeat(const QString& hex, int times) {
 }
 
 // A dialog over the test link, with files written into a temporary folder.
-struct Fixture {
-    test::PageLink link;
-    QTemporaryDir dir;
-    CDownloadDlg dialog{link.Sender(), {link.State(), link.MainWindow()}, nullptr};
-
-    // Shown, so the pages are laid out and their buttons can be clicked.
-    Fixture() {
-        dialog.show();
-        if (!QTest::qWaitForWindowExposed(&dialog)) qFatal("the dialog did not show");
-    }
-
-    CProgramTabDlg* Program() { return dialog.findChild<CProgramTabDlg*>(); }
-    CLogoTabDlg* Logo() { return dialog.findChild<CLogoTabDlg*>(); }
+struct Fixture : test::ShownDownloadDialog {
     QTreeWidget* List() { return FindControl<QTreeWidget>(Logo(), CLogoTabDlg::kLogoList); }
 
     QString Write(const QString& name, const PrinterCommand& bytes) {

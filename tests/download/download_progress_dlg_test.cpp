@@ -15,6 +15,7 @@
 #include "download/program_tab_dlg.h"
 #include "tests/download/bmp_fixture.h"
 #include "tests/download/halting_printer.h"
+#include "tests/download/shown_download_dialog_ui.h"
 #include "tests/support/page_link_ui.h"
 #include "tests/support/window_shots_ui.h"
 #include "widgets/controls_ui.h"
@@ -28,19 +29,7 @@ namespace {
 constexpr std::size_t kHalfway = 1024 * 1024;
 constexpr std::uint32_t kImageSize = 16 * 1024 * 1024;
 
-struct Fixture {
-    test::PageLink link;
-    QTemporaryDir dir;
-    CDownloadDlg dialog{link.Sender(), {link.State(), link.MainWindow()}, nullptr};
-
-    Fixture() {
-        dialog.show();
-        if (!QTest::qWaitForWindowExposed(&dialog)) qFatal("the dialog did not show");
-    }
-
-    CProgramTabDlg* Program() { return dialog.findChild<CProgramTabDlg*>(); }
-    CLogoTabDlg* Logo() { return dialog.findChild<CLogoTabDlg*>(); }
-
+struct Fixture : test::ShownDownloadDialog {
     // Chooses a valid firmware image of `size` bytes on the Program page.
     void ChooseFirmware(std::uint32_t size) {
         PrinterCommand bytes(size, 0x5A);
