@@ -23,8 +23,9 @@ namespace {
 IpAddressEdit* NewAddress(QWidget* parent, int id, const QString& objectName, QLabel* label, std::string_view text) {
     auto* field = new IpAddressEdit(parent);
     field->SetText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    SetControlId(field, id, objectName, label->text());
-    label->setBuddy(field);
+    SetControlId(field, id, objectName);
+    // Names each of the four parts too: they are what the keyboard reaches.
+    field->SetLabel(label);
     return field;
 }
 

@@ -4,6 +4,7 @@
 
 #include "discovery/udp_search_tab_dlg.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -245,6 +246,34 @@ private slots:
         QCOMPARE(bench.standIn.Requests().size(), std::size_t{0});
         QCOMPARE(bench.raw.ConnectionCount(), std::size_t{0});
         QCOMPARE(bench.list->topLevelItemCount(), 1);
+    }
+
+    // A screen reader reaches an address through its four parts, so each part
+    // carries its field's label.
+    void printerInfoNamesEveryAddressPartAfterItsLabel() {
+        Bench bench;
+        test::SendDatagrams(bench.window->Listener()->Port(), kReply, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(bench.list->topLevelItemCount(), 1, 5000);
+        bench.SelectRow(0);
+        QStringList names;
+        auto watch = test::ModalWatch::For<CParamSetDlg>([&](CParamSetDlg* info) {
+            for (int id : {CParamSetDlg::kIpAddress, CParamSetDlg::kSubnetMask, CParamSetDlg::kGateway}) {
+                auto* field = FindControl<IpAddressEdit>(info, id);
+                const auto labels = QAccessible::queryAccessibleInterface(field)->relations(QAccessible::Label);
+                names << (labels.size() == 1 ? labels.first().first->text(QAccessible::Name) : QStringLiteral("?"));
+                for (int i = 0; i < 4; ++i)
+                    names << QAccessible::queryAccessibleInterface(field->Field(i))->text(QAccessible::Name);
+            }
+            info->reject();
+        });
+        bench.Click(CUDPSearchTabDlg::kSetButton);
+        QVERIFY(watch.Ran());
+        QStringList expected;
+        for (const QString label : {"IP:", "Sub Mask:", "GateWay:"}) {
+            expected << label;
+            for (int i = 1; i <= 4; ++i) expected << QStringLiteral("%1 part %2").arg(label).arg(i);
+        }
+        QCOMPARE(names, expected);
     }
 
     void aBurstFillsTheTableAndNoMore() {
