@@ -43,7 +43,9 @@ CLogoTabDlg::CLogoTabDlg(PrinterSender& sender, DownloadLink link, QWidget* pare
     previewArea->setWidgetResizable(true);
     previewArea->setMinimumHeight(96);
     previewSize_ = new QLabel(this);
-    SetControlId(previewSize_, kPreviewSize, QStringLiteral("logoPreviewSize"), QStringLiteral("Logo size"));
+    // Read out as what it shows, the size; what that is comes as its description.
+    SetControlId(previewSize_, kPreviewSize, QStringLiteral("logoPreviewSize"));
+    previewSize_->setAccessibleDescription(QStringLiteral("Logo size"));
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(list_, 0, 0, 4, 1);
@@ -131,12 +133,16 @@ void CLogoTabDlg::DownloadLogos() {
 void CLogoTabDlg::ShowPreview() {
     const auto selected = list_->selectedItems();
     preview_->clear();
+    preview_->setAccessibleDescription({});
     previewSize_->clear();
     if (selected.isEmpty()) return;
     const std::string path = selected.front()->text(0).toStdString();
     auto logo = RunOffUiThread<Result<LogoImage>>(this, selected.front()->text(0), [&] { return LoadLogoImage(path); });
     if (!logo) {
-        preview_->setText(QString::fromStdString(logo.notice().Text() + ": " + logo.notice().detail));
+        const QString reason = QString::fromStdString(logo.notice().Text() + ": " + logo.notice().detail);
+        preview_->setText(reason);
+        // The name stays "Logo preview"; the reason in its place is told with it.
+        preview_->setAccessibleDescription(reason);
         return;
     }
     preview_->setPixmap(QPixmap::fromImage(LogoPreviewImage(*logo)));

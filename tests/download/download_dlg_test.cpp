@@ -1,5 +1,6 @@
 #include "download/download_dlg.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,6 +64,7 @@ private slots:
     void DownloadSendsTheHeadAndTheBlocksInListOrder();
     void DownloadStopsAtAFileThatIsNotABitmap();
     void SelectingARowPreviewsTheDots();
+    void AScreenReaderHearsThePreviewsSizeOrWhyThereIsNone();
 };
 
 void DownloadDlgTest::OpensEmptyWithTheTwoPagesEveryTime() {
@@ -247,6 +249,29 @@ void DownloadDlgTest::SelectingARowPreviewsTheDots() {
     f.List()->setCurrentItem(f.List()->topLevelItem(1));
     QVERIFY(preview->pixmap().isNull());
     QVERIFY(preview->text().contains("Download logo fail"));
+}
+
+void DownloadDlgTest::AScreenReaderHearsThePreviewsSizeOrWhyThereIsNone() {
+    Fixture f;
+    QVERIFY(f.Logo()->AddLogoPath(f.Write("square.bmp", test::Bmp24(12, 5, kBlack))));
+    QVERIFY(f.Logo()->AddLogoPath(f.Write("text.bmp", PrinterCommand{'h', 'i'})));
+    auto* preview = QAccessible::queryAccessibleInterface(FindControl<QLabel>(f.Logo(), CLogoTabDlg::kPreview));
+    auto* size = QAccessible::queryAccessibleInterface(FindControl<QLabel>(f.Logo(), CLogoTabDlg::kPreviewSize));
+
+    f.List()->setCurrentItem(f.List()->topLevelItem(0));
+    QCOMPARE(size->text(QAccessible::Name), QString::fromUtf8("16 × 8 dots"));
+    QCOMPARE(size->text(QAccessible::Description), QStringLiteral("Logo size"));
+    QCOMPARE(preview->text(QAccessible::Name), QStringLiteral("Logo preview"));
+    QCOMPARE(preview->text(QAccessible::Description), QString());
+
+    f.List()->setCurrentItem(f.List()->topLevelItem(1));
+    QCOMPARE(preview->text(QAccessible::Name), QStringLiteral("Logo preview"));
+    QVERIFY2(preview->text(QAccessible::Description).startsWith("Download logo fail: "),
+             qPrintable(preview->text(QAccessible::Description)));
+    QCOMPARE(size->text(QAccessible::Name), QString());
+
+    f.List()->setCurrentItem(f.List()->topLevelItem(0));
+    QCOMPARE(preview->text(QAccessible::Description), QString());
 }
 
 }  // namespace kelvad
