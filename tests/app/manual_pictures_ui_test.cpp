@@ -10,6 +10,7 @@
 // shop's network; otherwise they answer from 127.0.0.x.
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sched.h>
 #include <sys/socket.h>
@@ -77,17 +78,29 @@ std::string IpTool() {
 }
 
 // A network namespace of this process's own (it ends with the process), whose
-// loopback device carries a shop's addresses. false when it cannot be had.
+// loopback device carries a shop's addresses. false, in the namespace it
+// started in, when it cannot be had.
 bool MoveIntoShopNetwork() {
     const std::string ip = IpTool();
-    if (::geteuid() != 0 || ip.empty() || ::unshare(CLONE_NEWNET) != 0) return false;
-    Network shop{"192.168.1.20", {"192.168.1.50", "192.168.1.51", "192.168.1.52"}};
-    if (test::RunProgram({ip, "link", "set", "lo", "up"}).status != 0) return false;
-    for (const std::string& address : {shop.local, shop.printers[0], shop.printers[1], shop.printers[2]}) {
-        if (test::RunProgram({ip, "addr", "add", address + "/32", "dev", "lo"}).status != 0) return false;
+    if (::geteuid() != 0 || ip.empty()) return false;
+    const int original = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
+    if (original < 0) return false;
+    if (::unshare(CLONE_NEWNET) != 0) {
+        ::close(original);
+        return false;
     }
-    network = shop;
-    return true;
+    const Network shop{"192.168.1.20", {"192.168.1.50", "192.168.1.51", "192.168.1.52"}};
+    bool ready = test::RunProgram({ip, "link", "set", "lo", "up"}).status == 0;
+    for (const std::string& address : {shop.local, shop.printers[0], shop.printers[1], shop.printers[2]}) {
+        ready = ready && test::RunProgram({ip, "addr", "add", address + "/32", "dev", "lo"}).status == 0;
+    }
+    if (ready) {
+        network = shop;
+    } else {
+        ::setns(original, CLONE_NEWNET);
+    }
+    ::close(original);
+    return ready;
 }
 
 // A search answer sent from `source`, as a printer at that address sends it.
