@@ -273,12 +273,15 @@ TEST(SettingsProfilePages, AreTheBuildersBytesInPageOrder) {
 
 TEST(SettingsProfileText, RefusesNamingTheLine) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* id;
         const char* detail;
     };
     const Case cases[] = {
         {"[colour]\n", "PO_GSTR_PROFILE_UNKNOWN_PAGE", "Line 1, [colour]"},
+        {"[wifi]\nssid = \"" + std::string(256, 'a') + "\"\n", "PO_GSTR_WIFI_SSID_TOO_LONG", "Line 2, ssid"},
+        {"[wifi]\nssid = x\nwep-key = \"" + std::string(256, 'k') + "\"\n", "PO_GSTR_WIFI_KEY_TOO_LONG",
+         "Line 3, wep-key"},
         {"[base]\ncolour = red\n", "PO_GSTR_PROFILE_UNKNOWN_FIELD", "Line 2, colour"},
         {"code-page = CP437\n", "PO_GSTR_PROFILE_UNKNOWN_FIELD", "Line 1, code-page"},
         {"[vxm]\ncode-page = CP437\n[base]\ncode-page = CP437\nparity = odd\ncode-page = CP850\n",
