@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/settings_profile.h"
 #include "tests/sim/sim_process.h"
 #include "tests/support/run_program.h"
 #include "tests/support/stand_in_printer.h"
@@ -204,6 +205,32 @@ TEST_F(SimFolder, PrintersOnASharedSearchAddressAllTakeAProfileFoundByTheSearch)
                   std::string("\x1F\x73\x02\x00\x00\x00\x00\x00\x02\x00\x00\x1F\x72\x00\x1F\x74\x00"
                               "\x1F\x77\x30\x30\x42\x37\x00\x01",
                               25));
+    }
+
+    // A profile saved with its secrets applies byte for byte what its pages build.
+    SettingsProfile saved;
+    saved.wifi.emplace();
+    saved.wifi->ssid = "Caf\xC3\xA9 \"#1\" = ok";
+    saved.wifi->security = WifiSecurity::Wpa;
+    saved.wifi->wpaKey = "pass phrase";
+    saved.vxm.deviceName = VxmDeviceName{"Till 3", "0042"};
+    saved.blackMark.lengthMm = 8191;
+    saved.emulation.rows[4] = 1;
+    ASSERT_TRUE(SaveProfileFile(profile, saved, SecretHandling::Include).ok());
+    const auto pages = BuildProfilePages(saved);
+    ASSERT_TRUE(pages.ok());
+    std::string expected;
+    for (const ProfilePage& page : *pages) {
+        for (const PrinterCommand& command : page.commands) expected.append(command.begin(), command.end());
+    }
+    const ProgramRun again =
+        Cli({"apply", profile.string(), "--discover", "--timeout", "1", "--local", "127.0.0.1"},
+            {"KELVAD_DISCOVERY_DESTINATION=127.255.255.255:" + searchPort, "KELVAD_DISCOVERY_SOURCE_PORT=0",
+             "KELVAD_DISCOVERY_REPLY=127.0.0.1:" + replyPort, "KELVAD_DISCOVERY_PRINTER_PORT=" + rawPort});
+    EXPECT_EQ(again.status, 0) << again.err << again.out;
+    for (int i = 1; i <= 3; ++i) {
+        const std::string received = ReadFile(folder_ / ("received-" + std::to_string(i)));
+        EXPECT_EQ(received.substr(std::min<std::size_t>(received.size(), 25)), expected) << i;
     }
 }
 
