@@ -190,6 +190,25 @@ const FallbackText kAddedTexts[] = {
     {"PO_GSTR_VXM_PARAMETERS", "VXM parameters"},
     {"PO_GSTR_NO_PRINT_QUEUE", "No print queue was found"},
     {"PO_GSTR_PRINT_QUEUES_PENDING", "The print queues were still being read; choose a queue and try again"},
+    {"PO_GSTR_PROFILE_LINE", "Line %1"},
+    {"PO_GSTR_PROFILE_LINE_FIELD", "Line %1, %2"},
+    {"PO_GSTR_PROFILE_UNKNOWN_PAGE", "Unknown settings page"},
+    {"PO_GSTR_PROFILE_UNKNOWN_FIELD", "Unknown field"},
+    {"PO_GSTR_PROFILE_REPEATED_FIELD", "This field is given twice"},
+    {"PO_GSTR_PROFILE_BAD_LINE", "The line is neither a [page] nor a field = value"},
+    {"PO_GSTR_PROFILE_BAD_TEXT", "The quoted text is not closed or holds an unknown escape"},
+    {"PO_GSTR_PROFILE_NOT_IN_LIST", "The value is none of the field's list entries"},
+    {"PO_GSTR_PROFILE_BAD_SWITCH", "A switch takes on or off"},
+    {"PO_GSTR_PROFILE_BAD_ADDRESS", "Please input an IPv4 address such as 192.168.1.87"},
+    {"PO_GSTR_PROFILE_BAD_MAC", "The MAC address takes six numbers separated by '.'"},
+    {"PO_GSTR_PROFILE_PARTIAL_ADDRESS", "The IP address, subnet mask and gateway are set together: give all three"},
+    {"PO_GSTR_PROFILE_NOT_A_FILE", "The profile is not a regular file"},
+    {"PO_GSTR_PROFILE_TOO_LARGE", "The profile is too large, at most 1 MiB"},
+    {"PO_GSTR_PROFILE_READ_ERR", "The profile could not be read"},
+    {"PO_GSTR_PROFILE_SAVE_ERR", "The profile could not be saved"},
+    {"PO_GSTR_PROFILE_FIXED_ADDRESS",
+     "A profile that sets a fixed IP address or a MAC address is applied to one printer only: every printer would get "
+     "the same address"},
 };
 
 const FallbackText kCallerFallbacks[] = {

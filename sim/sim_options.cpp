@@ -15,6 +15,9 @@ const char* const kSimUsage =
     "  --port N             raw TCP port (default 9100; 0: any free port)\n"
     "  --search-port N      UDP port the search request comes to (default 3000; 0: any free port)\n"
     "  --reply-port N       port of the asker the answer goes to (default 6001)\n"
+    "  --search-bind ADDR   take the search on this address, shared with other virtual printers\n"
+    "                       (127.255.255.255: a search broadcast on loopback); answers still leave\n"
+    "                       from --bind\n"
     "  --no-search          do not answer the search\n"
     "  --mac MAC            MAC address it answers with (00:1A:2B:3C:4D:5E)\n"
     "  --mask A.B.C.D       subnet mask it answers with (255.255.255.0)\n"
@@ -24,6 +27,7 @@ const char* const kSimUsage =
     "  --save-dir DIR       save logos (logo-01.png, ...) and firmware images (firmware-1.bin, ...)\n"
     "  --state-file PATH    keep the stored settings in this JSON file (read at start)\n"
     "  --state              print the stored settings and exit\n"
+    "  --record PATH        append every byte received on any link to PATH, as it came\n"
     "  --silent             answer no search and hold connections open instead of closing them\n"
     "  --slow-read N        read at most N bytes a second from each connection\n"
     "  --reset-after N      reset a connection after N bytes\n"
@@ -64,10 +68,11 @@ SimOptionsRead ReadSimOptions(const std::vector<std::string>& arguments) {
             o.silent = true;
         } else if (name == "--refuse") {
             o.refuse = true;
-        } else if (name == "--bind" || name == "--mask" || name == "--gateway") {
+        } else if (name == "--bind" || name == "--search-bind" || name == "--mask" || name == "--gateway") {
             const std::string* text = value();
             if (!text || !ParseDottedIpv4(*text)) return fail("needs an address such as 127.0.0.1");
             if (name == "--bind") o.bind = *text;
+            if (name == "--search-bind") o.searchBind = *text;
             if (name == "--mask") o.mask = *text;
             if (name == "--gateway") o.gateway = *text;
         } else if (name == "--mac") {
@@ -86,10 +91,13 @@ SimOptionsRead ReadSimOptions(const std::vector<std::string>& arguments) {
             std::uint64_t n = 0;
             if (!text || !ReadNumber(*text, n) || n == 0) return fail("needs a number above 0");
             (name == "--slow-read" ? o.slowReadBytes : o.resetAfter) = n;
-        } else if (name == "--input" || name == "--save-dir" || name == "--state-file") {
+        } else if (name == "--input" || name == "--save-dir" || name == "--state-file" || name == "--record") {
             const std::string* text = value();
             if (!text || text->empty()) return fail("needs a path");
-            (name == "--input" ? o.input : name == "--save-dir" ? o.saveDir : o.stateFile) = *text;
+            (name == "--input"      ? o.input
+             : name == "--save-dir" ? o.saveDir
+             : name == "--record"   ? o.recordFile
+                                    : o.stateFile) = *text;
         } else {
             read.error = "unknown option " + name + " (--help lists them)";
             return read;

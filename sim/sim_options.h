@@ -13,12 +13,17 @@ struct SimOptions {
     std::uint16_t port = 9100;        // raw TCP; 0: any free port (printed)
     std::uint16_t searchPort = 3000;  // UDP search requests; 0: any free port
     std::uint16_t replyPort = 6001;   // the asker's port the answer goes to
+    // Where the search socket binds, shared with other virtual printers
+    // (127.255.255.255 takes a search broadcast on loopback); empty: `bind`.
+    // Answers leave from `bind` either way, which is the address the asker sees.
+    std::string searchBind;
     bool search = true;
     std::optional<std::string> mac, mask, gateway;
     bool pty = false;
     std::string input;  // a file or FIFO to read commands from
     std::string saveDir;
     std::string stateFile;
+    std::string recordFile;  // every byte the links receive, appended as it came
     bool printState = false;
     // Misbehaviour for tests and demonstrations.
     bool silent = false;              // no search answers; connections held open

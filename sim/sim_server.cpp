@@ -104,6 +104,8 @@ private:
     bool OpenUdp();
     bool OpenPty();
     bool OpenInput();
+    bool OpenRecord();
+    void Record(ByteView bytes);
     void Accept();
     void ReadConnection(Connection& connection);
     void EndConnection(Connection& connection, const std::string& why);
@@ -114,7 +116,7 @@ private:
 
     const SimOptions& options_;
     SimPrinter& printer_;
-    FileDescriptor tcp_, udp_, ptyMaster_, ptySlave_, input_;
+    FileDescriptor tcp_, udp_, answerUdp_, ptyMaster_, ptySlave_, input_, record_;
     bool inputIsFifo_ = false;
     std::vector<std::unique_ptr<Connection>> connections_;
     std::unique_ptr<DecoderSink> serialSink_, inputSink_;
@@ -153,15 +155,31 @@ bool Server::OpenTcp() {
 
 bool Server::OpenUdp() {
     if (!options_.search) return true;
+    const bool shared = !options_.searchBind.empty();
+    const std::string& where = shared ? options_.searchBind : options_.bind;
     udp_ = FileDescriptor(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    const sockaddr_in at = Address(options_.bind, options_.searchPort);
+    if (shared) {
+        // Every virtual printer on the shared address gets its own copy of a broadcast.
+        const int yes = 1;
+        setsockopt(udp_.get(), SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    }
+    const sockaddr_in at = Address(where, options_.searchPort);
     if (bind(udp_.get(), reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0) {
-        Say("Cannot use UDP port " + options_.bind + ":" + std::to_string(options_.searchPort) + ": " + Errno());
+        Say("Cannot use UDP port " + where + ":" + std::to_string(options_.searchPort) + ": " + Errno());
         return false;
     }
-    Say("Search: answering on UDP " + options_.bind + ":" + std::to_string(BoundPort(udp_.get())) +
-        ", replies go to port " + std::to_string(options_.replyPort) + " of the asker" +
-        (options_.silent ? " (silent: no answers)" : ""));
+    if (shared) {
+        // The asker takes the printer's address from where the answer comes from.
+        answerUdp_ = FileDescriptor(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        const sockaddr_in from = Address(options_.bind, 0);
+        if (bind(answerUdp_.get(), reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0) {
+            Say("Cannot answer from " + options_.bind + ": " + Errno());
+            return false;
+        }
+    }
+    Say("Search: answering on UDP " + where + ":" + std::to_string(BoundPort(udp_.get())) +
+        (shared ? " from " + options_.bind : "") + ", replies go to port " + std::to_string(options_.replyPort) +
+        " of the asker" + (options_.silent ? " (silent: no answers)" : ""));
     return true;
 }
 
@@ -206,8 +224,32 @@ bool Server::OpenInput() {
     return true;
 }
 
+bool Server::OpenRecord() {
+    if (options_.recordFile.empty()) return true;
+    record_ = FileDescriptor(open(options_.recordFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+    if (!record_.valid()) {
+        Say("Cannot open " + options_.recordFile + ": " + Errno());
+        return false;
+    }
+    return true;
+}
+
+void Server::Record(ByteView bytes) {
+    if (!record_.valid()) return;
+    while (!bytes.empty()) {
+        const ssize_t n = write(record_.get(), bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            Say("Cannot write " + options_.recordFile + ": " + Errno());
+            record_ = FileDescriptor();
+            return;
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+}
+
 bool Server::Open() {
-    return OpenTcp() && OpenUdp() && OpenPty() && OpenInput();
+    return OpenRecord() && OpenTcp() && OpenUdp() && OpenPty() && OpenInput();
 }
 
 void Server::Accept() {
@@ -255,6 +297,7 @@ void Server::ReadConnection(Connection& connection) {
     }
     connection.received += static_cast<std::uint64_t>(n);
     if (options_.slowReadBytes > 0) connection.allowance -= static_cast<double>(n);
+    Record(ByteView(buffer, static_cast<std::size_t>(n)));
     connection.decoder->Feed(ByteView(buffer, static_cast<std::size_t>(n)));
     if (options_.resetAfter > 0 && connection.received >= options_.resetAfter) {
         // Linger 0: the close sends a reset instead of an orderly end.
@@ -288,7 +331,8 @@ void Server::AnswerSearch() {
     sockaddr_in to = from;
     to.sin_port = htons(options_.replyPort);
     // One answer per request.
-    sendto(udp_.get(), answer->data(), answer->size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    const int answerFd = answerUdp_.valid() ? answerUdp_.get() : udp_.get();
+    sendto(answerFd, answer->data(), answer->size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     Say("Search: request from " + PeerText(from) + ", answered to " + PeerText(to) + " as MAC " +
         printer_.State().Get("mac").value_or("") + ", mask " + printer_.State().Get("subnetMask").value_or("") +
         ", gateway " + printer_.State().Get("gateway").value_or(""));
@@ -298,6 +342,7 @@ void Server::ReadSerial() {
     std::uint8_t buffer[4096];
     const ssize_t n = read(ptyMaster_.get(), buffer, sizeof buffer);
     if (n <= 0) return;
+    Record(ByteView(buffer, static_cast<std::size_t>(n)));
     serialDecoder_->Feed(ByteView(buffer, static_cast<std::size_t>(n)));
     serialPending_ = true;
     serialLast_ = Clock::now();
@@ -308,6 +353,7 @@ void Server::ReadInput() {
     const ssize_t n = read(input_.get(), buffer, sizeof buffer);
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
     if (n > 0) {
+        Record(ByteView(buffer, static_cast<std::size_t>(n)));
         inputDecoder_->Feed(ByteView(buffer, static_cast<std::size_t>(n)));
         return;
     }

@@ -1,16 +1,22 @@
 // The command line against the virtual printer on loopback: what the tool
 // sends is what the printer shows, stores and saves.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "settings/settings_profile.h"
 #include "tests/sim/sim_process.h"
 #include "tests/support/run_program.h"
 #include "tests/support/stand_in_printer.h"
@@ -150,6 +156,82 @@ TEST_F(SimFolder, SilentPrinterIsNotFound) {
              "KELVAD_DISCOVERY_REPLY=127.0.0.1:" + std::to_string(replyPort)});
     EXPECT_EQ(found.out.find("macHex"), std::string::npos) << found.out;
     EXPECT_FALSE(sim.WaitFor("Search: request from .*staying silent").empty());
+}
+
+// A TCP port that is free on loopback at the moment of asking.
+std::uint16_t FreeTcpPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+TEST_F(SimFolder, PrintersOnASharedSearchAddressAllTakeAProfileFoundByTheSearch) {
+    // Three printers at addresses of their own, all taking the search
+    // broadcast to 127.255.255.255 and answering from their own address.
+    const std::string searchPort = std::to_string(FreeUdpPort());
+    const std::string replyPort = std::to_string(FreeUdpPort());
+    const std::string rawPort = std::to_string(FreeTcpPort());
+    std::vector<std::unique_ptr<SimProcess>> sims;
+    for (int i = 1; i <= 3; ++i) {
+        sims.push_back(std::make_unique<SimProcess>(std::vector<std::string>{
+            "--bind", "127.0.1." + std::to_string(i), "--port", rawPort, "--search-bind", "127.255.255.255",
+            "--search-port", searchPort, "--reply-port", replyPort, "--mac", "02:00:00:00:00:0" + std::to_string(i),
+            "--record", (folder_ / ("received-" + std::to_string(i))).string()}));
+        ASSERT_FALSE(sims.back()->WaitFor("answering on UDP 127\\.255\\.255\\.255:\\d+ from 127\\.0\\.1\\.").empty());
+    }
+    const fs::path profile = folder_ / "shop.profile";
+    std::ofstream(profile) << "[base]\ncode-page = CP850\n[sequence]\ncode = \"B7\"\n";
+
+    const ProgramRun run =
+        Cli({"apply", profile.string(), "--discover", "--timeout", "1", "--local", "127.0.0.1", "--json"},
+            {"KELVAD_DISCOVERY_DESTINATION=127.255.255.255:" + searchPort, "KELVAD_DISCOVERY_SOURCE_PORT=0",
+             "KELVAD_DISCOVERY_REPLY=127.0.0.1:" + replyPort, "KELVAD_DISCOVERY_PRINTER_PORT=" + rawPort});
+    EXPECT_EQ(run.status, 0) << run.err << run.out;
+    for (int i = 1; i <= 3; ++i) {
+        const std::string ip = "127.0.1." + std::to_string(i);
+        EXPECT_NE(run.out.find("{\"printer\": \"" + ip + "\", \"link\": \"tcp://" + ip + ":" + rawPort +
+                               "\", \"mac\": \"02:00:00:00:00:0" + std::to_string(i) + "\", \"ok\": true"),
+                  std::string::npos)
+            << run.out;
+        EXPECT_FALSE(sims[static_cast<std::size_t>(i - 1)]->WaitFor("tcp: Sequence number").empty());
+        // Base settings, then the sequence number, exactly as sent.
+        EXPECT_EQ(ReadFile(folder_ / ("received-" + std::to_string(i))),
+                  std::string("\x1F\x73\x02\x00\x00\x00\x00\x00\x02\x00\x00\x1F\x72\x00\x1F\x74\x00"
+                              "\x1F\x77\x30\x30\x42\x37\x00\x01",
+                              25));
+    }
+
+    // A profile saved with its secrets applies byte for byte what its pages build.
+    SettingsProfile saved;
+    saved.wifi.emplace();
+    saved.wifi->ssid = "Caf\xC3\xA9 \"#1\" = ok";
+    saved.wifi->security = WifiSecurity::Wpa;
+    saved.wifi->wpaKey = "pass phrase";
+    saved.vxm.deviceName = VxmDeviceName{"Till 3", "0042"};
+    saved.blackMark.lengthMm = 8191;
+    saved.emulation.rows[4] = 1;
+    ASSERT_TRUE(SaveProfileFile(profile, saved, SecretHandling::Include).ok());
+    const auto pages = BuildProfilePages(saved);
+    ASSERT_TRUE(pages.ok());
+    std::string expected;
+    for (const ProfilePage& page : *pages) {
+        for (const PrinterCommand& command : page.commands) expected.append(command.begin(), command.end());
+    }
+    const ProgramRun again =
+        Cli({"apply", profile.string(), "--discover", "--timeout", "1", "--local", "127.0.0.1"},
+            {"KELVAD_DISCOVERY_DESTINATION=127.255.255.255:" + searchPort, "KELVAD_DISCOVERY_SOURCE_PORT=0",
+             "KELVAD_DISCOVERY_REPLY=127.0.0.1:" + replyPort, "KELVAD_DISCOVERY_PRINTER_PORT=" + rawPort});
+    EXPECT_EQ(again.status, 0) << again.err << again.out;
+    for (int i = 1; i <= 3; ++i) {
+        const std::string received = ReadFile(folder_ / ("received-" + std::to_string(i)));
+        EXPECT_EQ(received.substr(std::min<std::size_t>(received.size(), 25)), expected) << i;
+    }
 }
 
 // A 24-bit bitmap with a grey ramp and a black frame, so dithering shows.
