@@ -1,0 +1,48 @@
+// What applying a profile sends, page by page, and the secrets it still needs.
+
+#include "settings/profile_fields.h"
+#include "settings/settings_profile.h"
+
+namespace kelvad {
+
+std::vector<SecretField> MissingSecrets(const SettingsProfile& profile) {
+    std::vector<SecretField> missing;
+    if (const auto& wifi = profile.wifi; wifi && wifi->security != WifiSecurity::Open) {
+        const std::string& key = wifi->security == WifiSecurity::Wpa ? wifi->wpaKey : wifi->wepKey;
+        if (key.empty()) missing.push_back(SecretField::WifiKey);
+    }
+    if (const auto& name = profile.vxm.deviceName; name && name->pin.empty()) missing.push_back(SecretField::VxmPin);
+    return missing;
+}
+
+void SetSecret(SettingsProfile& profile, SecretField field, std::string value) {
+    switch (field) {
+        case SecretField::WifiKey:
+            // The key field that the chosen security reads; an open network has none.
+            if (!profile.wifi || profile.wifi->security == WifiSecurity::Open) return;
+            (profile.wifi->security == WifiSecurity::Wpa ? profile.wifi->wpaKey : profile.wifi->wepKey) =
+                std::move(value);
+            return;
+        case SecretField::VxmPin:
+            if (profile.vxm.deviceName) profile.vxm.deviceName->pin = std::move(value);
+            return;
+    }
+}
+
+Result<std::vector<ProfilePage>> BuildProfilePages(const SettingsProfile& profile) {
+    const ProfileTable& table = TheProfileTable();
+    std::vector<ProfilePage> pages;
+    for (const ProfileSection& section : ProfileSections()) {
+        ProfilePage page{std::string(section.name), section.titleId, {}};
+        for (const ProfileCommandInfo& command : table.commands) {
+            if (command.section != section.name || !command.present(profile)) continue;
+            auto bytes = command.build(profile);
+            if (!bytes) return bytes.notice();
+            page.commands.push_back(std::move(bytes).value());
+        }
+        if (!page.commands.empty()) pages.push_back(std::move(page));
+    }
+    return pages;
+}
+
+}  // namespace kelvad
