@@ -63,15 +63,24 @@ bool WriteText(const QString& path, const std::string& text) {
     return file.open(QIODevice::WriteOnly) && file.write(text.data(), qint64(text.size())) == qint64(text.size());
 }
 
-// Ticks just the pages named by tab index (the Search Printer page has no box).
+// Space toggles a check box, as for an operator at the keyboard.
+void Toggle(QCheckBox* box) {
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box, Qt::Key_Space);
+}
+
+// Ticks just the pages named by tab index (the Search Printer page has no
+// box); all start ticked, keys and PINs not.
 void ChoosePages(CProfileSaveDlg* save, const QList<int>& tabs, bool secrets) {
     const QList<int> tabOfBox = {0, 1, 2, 3, 4, 5, 6, 7, 9, 10};
     for (int box = 0; box < tabOfBox.size(); ++box) {
         auto* check = save->findChild<QCheckBox*>(QStringLiteral("profilePage%1").arg(box));
-        QTest::mouseClick(check, Qt::LeftButton);  // all start ticked
-        if (tabs.contains(tabOfBox[box])) QTest::mouseClick(check, Qt::LeftButton);
+        QVERIFY(check->isChecked());
+        if (!tabs.contains(tabOfBox[box])) Toggle(check);
     }
-    if (secrets) QTest::mouseClick(save->findChild<QCheckBox*>(QStringLiteral("includeSecrets")), Qt::LeftButton);
+    auto* includeSecrets = save->findChild<QCheckBox*>(QStringLiteral("includeSecrets"));
+    QVERIFY(!includeSecrets->isChecked());
+    if (secrets) Toggle(includeSecrets);
 }
 
 // Sends through the link, but from the `failAt`-th send on to a port that
@@ -189,8 +198,8 @@ private slots:
         QTest::keySequence(&dialog, QKeySequence::Save);
         QVERIFY(watch.Ran());
         QVERIFY(!asked);
-        for (auto [name, accessible] : {std::pair{"saveProfileButton", "Save Profile"},
-                                        std::pair{"applyProfileButton", "Apply Profile"}}) {
+        for (auto [name, accessible] :
+             {std::pair{"saveProfileButton", "Save Profile"}, std::pair{"applyProfileButton", "Apply Profile"}}) {
             auto* button = dialog.findChild<QPushButton*>(QLatin1String(name));
             QCOMPARE(button->accessibleName(), QLatin1String(accessible));
             QVERIFY(button->focusPolicy() & Qt::TabFocus);
@@ -207,11 +216,9 @@ private slots:
         dialog.show();
         dialog.SetApplyFileChooser([&] { return path; });
         dialog.ApplyProfile();
-        const QStringList boxes = link.TakeBoxes();
-        QCOMPARE(boxes.size(), 1);
-        QVERIFY2(boxes[0].startsWith(QStringLiteral("ERROR: ")), qPrintable(boxes[0]));
-        QVERIFY2(boxes[0].contains(QLatin1Char('4')) || !MessageBox::Shown().back().detail.isEmpty(),
-                 "the refusal names the line");
+        QCOMPARE(link.TakeBoxes(), QStringList{"ERROR: Unknown field"});
+        QCOMPARE(MessageBox::Shown().back().detail, QStringLiteral("Line 4, no-such-field"));
+        QCOMPARE(MessageBox::Shown().back().owner, &dialog);
         QCOMPARE(link.Printer().ConnectionCount(), std::size_t{0});
         // Nothing of a refused file is shown either.
         QCOMPARE(FindControl<QComboBox>(Tab(dialog, 0), 1015)->currentText(), QStringLiteral("19200"));
@@ -260,8 +267,7 @@ private slots:
         QStringList sent;
         for (const PrinterCommand& bytes : connections) sent << QString::fromStdString(ToHex(bytes));
         QCOMPARE(sent, (QStringList{"1F 73 05 00 00 00 00 00 FF 00 00 1F 72 00 1F 74 00",
-                                    "1F 77 04 53 68 6F 70 02 01 02 6B 32 00",
-                                    "1F 68 01 2B 02 1F 68 00 2B 02",
+                                    "1F 77 04 53 68 6F 70 02 01 02 6B 32 00", "1F 68 01 2B 02 1F 68 00 2B 02",
                                     "1F 1B 1F 96 53 50 5A A5 02 03 55 0D"}));
         QCOMPARE(FindControl<QComboBox>(Tab(dialog, 0), 1015)->currentText(), QStringLiteral("115200"));
         QCOMPARE(FindControl<QLineEdit>(Tab(dialog, 2), 1032)->text(), QStringLiteral("Shop"));
@@ -289,8 +295,7 @@ private slots:
         const QStringList boxes = link.TakeBoxes();
         QCOMPARE(boxes.size(), 2);
         QVERIFY2(boxes[0].startsWith(QStringLiteral("ERROR: ")), qPrintable(boxes[0]));
-        QCOMPARE(boxes[1],
-                 QStringLiteral("ERROR: Pages set: Base\nFailed: Heart Time\nNot sent: Sequence Number"));
+        QCOMPARE(boxes[1], QStringLiteral("ERROR: Pages set: Base\nFailed: Heart Time\nNot sent: Sequence Number"));
         QCOMPARE(link.Printer().ConnectionCount(), std::size_t{1});
         QCOMPARE(QString::fromStdString(ToHex(link.Printer().WaitForBytes())),
                  QStringLiteral("1F 73 02 00 00 00 00 00 FF 00 00 1F 72 00 1F 74 00"));

@@ -65,9 +65,7 @@ const std::vector<PageRow>& PageRows() {
         {"base",
          "base",
          Make<CBaseTabDlg>(),
-         [](SettingsProfile& p) {
-             p.base = BaseSettings{17, 5, 2, 1, 1, 1, false, true, false, true, true};
-         },
+         [](SettingsProfile& p) { p.base = BaseSettings{17, 5, 2, 1, 1, 1, false, true, false, true, true}; },
          {},
          {{1024, "1F 73 05 01 01 00 01 01 0F 02 01 1F 72 01 1F 74 01"}}},
         {"ethernet, fixed address",
@@ -161,7 +159,9 @@ const std::vector<PageRow>& PageRows() {
         {"serial interface",
          "serial-interface",
          Make<CSerialDlg>(),
-         [](SettingsProfile& p) { p.serialInterface = SerialInterfaceValues{0, 2, 1, 2}; },
+         [](SettingsProfile& p) {
+             p.serialInterface = SerialInterfaceValues{0, 2, 1, 2};
+         },
          {},
          {{1091, "1F 62 53 02 02 01 02"}}},
         {"emulation",
@@ -178,7 +178,9 @@ const std::vector<PageRow>& PageRows() {
         {"sequence",
          "sequence",
          Make<COtherDlg>(),
-         [](SettingsProfile& p) { p.sequence = SequenceValues{"AB", "0300"}; },
+         [](SettingsProfile& p) {
+             p.sequence = SequenceValues{"AB", "0300"};
+         },
          {},
          {{1160, "1F 77 30 30 41 42 01 2C"}}},
     };
@@ -310,17 +312,21 @@ private:
                  return p.wifi && p.wifi->ssid == "Shop" && p.wifi->wpaKey.empty() &&
                         MissingSecrets(p) == std::vector<SecretField>{SecretField::WifiKey};
              }},
-            {"vxm without names", Make<CVxmTabDlg>(), {}, "",
-             [](const SettingsProfile& p) {
-                 return p.vxm.parameters && !p.vxm.deviceName && !p.vxm.modelName;
-             }},
+            {"vxm without names",
+             Make<CVxmTabDlg>(),
+             {},
+             "",
+             [](const SettingsProfile& p) { return p.vxm.parameters && !p.vxm.deviceName && !p.vxm.modelName; }},
             {"vxm device name without its PIN", Make<CVxmTabDlg>(), [](QWidget* p) { Type(p, 1063, "Dev"); }, "",
              [](const SettingsProfile& p) {
                  return p.vxm.deviceName && p.vxm.deviceName->deviceName == "Dev" && p.vxm.deviceName->pin.empty() &&
                         MissingSecrets(p) == std::vector<SecretField>{SecretField::VxmPin};
              }},
             // Detection on or off is an action of its two buttons, not a value.
-            {"black mark defaults", Make<CBlackMarkTabDlg>(), {}, "",
+            {"black mark defaults",
+             Make<CBlackMarkTabDlg>(),
+             {},
+             "",
              [](const SettingsProfile& p) {
                  return !p.blackMark.detection && p.blackMark.lengthMm == 300 && p.blackMark.widthMm == 10 &&
                         p.blackMark.printAfterMm == 0 && p.blackMark.cutAfterMm == 0;
