@@ -60,16 +60,9 @@ void ForgetSecrets(SettingsProfile& profile) {
     if (profile.vxm.deviceName) Forget(profile.vxm.deviceName->pin);
 }
 
+// Told by the text, so that it stays right as pages learn new values.
 bool HoldsNothing(const SettingsProfile& profile) {
-    const EthernetProfile& ethernet = profile.ethernet;
-    const BlackMarkProfile& blackMark = profile.blackMark;
-    const VxmProfile& vxm = profile.vxm;
-    bool emulation = false;
-    for (const auto& row : profile.emulation.rows) emulation = emulation || row.has_value();
-    return !profile.base && !ethernet.address && !ethernet.dhcpIndex && !ethernet.mac && !ethernet.duplexIndex &&
-           !profile.wifi && !blackMark.detection && !blackMark.lengthMm && !blackMark.widthMm &&
-           !blackMark.printAfterMm && !blackMark.cutAfterMm && !vxm.parameters && !vxm.deviceName && !vxm.modelName &&
-           !profile.heatTime && !profile.barcode2d && !profile.serialInterface && !emulation && !profile.sequence;
+    return WriteProfileText(profile, SecretHandling::Omit) == WriteProfileText({}, SecretHandling::Omit);
 }
 
 void ForgetCommands(std::vector<ProfilePage>& pages) {

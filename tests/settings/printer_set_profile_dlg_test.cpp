@@ -182,6 +182,26 @@ private slots:
         QCOMPARE(MessageBox::Shown().back().owner, Tab(dialog, 5));
     }
 
+    // Only a page with nothing typed yet (no SSID) chosen: there is nothing to save.
+    void saveOfNothingSaysSo() {
+        test::PageLink link;
+        CPrinterSetDlg dialog(link.Sender(), nullptr);
+        dialog.show();
+        bool asked = false;
+        dialog.SetSaveFileChooser([&](const QString&) {
+            asked = true;
+            return QString();
+        });
+        auto watch = test::ModalWatch::For<CProfileSaveDlg>([](CProfileSaveDlg* save) {
+            ChoosePages(save, {2}, true);
+            QTest::mouseClick(save->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+        });
+        dialog.SaveProfile();
+        QVERIFY(watch.Ran());
+        QVERIFY(!asked);
+        QCOMPARE(link.TakeBoxes(), QStringList{"ERROR: The profile holds no settings"});
+    }
+
     // Keyboard: Ctrl+S opens the page choice, which Escape closes.
     void saveIsReachedByKeyboard() {
         test::PageLink link;
