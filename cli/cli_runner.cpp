@@ -329,12 +329,14 @@ int RunCli(const std::vector<std::string>& tokens, const std::vector<CliCommand>
     CliOutput output{env.out, env.err, globals.dryRun, globals.verbose};
     output.cancel = env.cancel;
     output.progressLine = env.errIsTerminal && !globals.quiet;
+    std::optional<std::string> linkText = globals.link;
+    if (!linkText && env.linkVariable && !env.linkVariable->empty()) linkText = env.linkVariable;
+    output.link = linkText;
+    output.linkFromEnvironment = linkText && !globals.link;
     if (command->run) return command->run(args, output);
 
     // The link is checked before anything is built, so a mistyped link shows up
     // in a dry run too; only the send needs one.
-    std::optional<std::string> linkText = globals.link;
-    if (!linkText && env.linkVariable && !env.linkVariable->empty()) linkText = env.linkVariable;
     std::optional<LinkTarget> link;
     if (linkText) {
         auto parsed = ParseLinkTarget(*linkText);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <iosfwd>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ struct CliOutput {
     // send shows its progress line on `err` (a terminal, not --quiet).
     const CancelFlag* cancel = nullptr;
     bool progressLine = false;
+    // For commands that run on their own and send: --link, else the
+    // KELVAD_PRINTER_LINK variable (then linkFromEnvironment).
+    std::optional<std::string> link{};
+    bool linkFromEnvironment = false;
 };
 
 inline constexpr std::size_t kAnyCount = std::numeric_limits<std::size_t>::max();
@@ -76,5 +81,6 @@ std::vector<CliCommand> EmulationCommands();  // emulation ROW
 std::vector<CliCommand> SequenceCommands();   // sequence
 std::vector<CliCommand> DownloadCommands();   // firmware, logos, logos --preview
 std::vector<CliCommand> DiscoverCommands();   // discover, reboot, netparams
+std::vector<CliCommand> ApplyCommands();      // apply
 
 }  // namespace kelvad::cli

@@ -8,6 +8,7 @@
 #include "cli/choice_texts.h"
 #include "cli/cli_runner.h"
 #include "cli/command_table.h"
+#include "cli/search_setup.h"
 #include "common/ipv4_address.h"
 #include "discovery/found_printer_job.h"
 #include "discovery/local_address.h"
@@ -17,78 +18,6 @@
 namespace kelvad::cli {
 
 namespace {
-
-constexpr double kDefaultWaitSeconds = 2.0;
-constexpr double kLongestWaitSeconds = 600.0;
-
-const char* const kEnvironmentHelp =
-    "The request goes to 255.255.255.255 port 3000 from port 6000, and replies are received on\n"
-    "port 6001. KELVAD_DISCOVERY_DESTINATION (A.B.C.D[:PORT]), KELVAD_DISCOVERY_SOURCE_PORT,\n"
-    "KELVAD_DISCOVERY_REPLY ([A.B.C.D:]PORT) and KELVAD_DISCOVERY_PRINTER_PORT (the found printer's\n"
-    "raw port, 9100) change them.";
-
-std::string NoticeLine(const Notice& notice) {
-    return notice.detail.empty() ? notice.Text() : notice.Text() + ": " + notice.detail;
-}
-
-int Fail(CliOutput& output, const Notice& notice) {
-    output.err << kProgramName << ": " << NoticeLine(notice) << '\n';
-    return kExitFailure;
-}
-
-int Usage(CliOutput& output, const std::string& text, const char* command) {
-    output.err << kProgramName << ": " << text << '\n' << "Try '" << kProgramName << " " << command << " --help'.\n";
-    return kExitUsage;
-}
-
-std::optional<double> Seconds(const std::string& text) {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !(value >= 0.0) || value > kLongestWaitSeconds) return std::nullopt;
-    return value;
-}
-
-// Everything a search needs, from the environment and the common options.
-struct SearchSetup {
-    DiscoverySettings settings;
-    TcpSettings tcp;
-    std::string localAddress;
-    std::chrono::milliseconds wait{};
-};
-
-// nullopt after the mistake has been reported (exit status 2).
-std::optional<SearchSetup> ReadSetup(const CliArgs& args, CliOutput& output, const char* command, int& status) {
-    status = kExitUsage;
-    auto environment = ReadDiscoveryEnvironment([](const char* name) { return std::getenv(name); });
-    if (!environment) {
-        Usage(output, NoticeLine(environment.notice()), command);
-        return std::nullopt;
-    }
-    SearchSetup setup;
-    setup.settings = *environment;
-    setup.settings.diagnostics = output.verbose;
-    setup.tcp.diagnostics = output.verbose;
-    setup.tcp.port = environment->printerPort;
-
-    const auto seconds = Seconds(args.Text("timeout", std::to_string(kDefaultWaitSeconds)));
-    if (!seconds) {
-        Usage(output, "--timeout: \"" + args.Text("timeout", "") + "\" is not a number of seconds from 0 to 600",
-              command);
-        return std::nullopt;
-    }
-    setup.wait = std::chrono::milliseconds(static_cast<long long>(*seconds * 1000.0));
-
-    if (auto local = args.Value("local")) {
-        if (!ParseDottedIpv4(*local)) {
-            Usage(output, "--local: \"" + *local + "\" is not a dotted IPv4 address (A.B.C.D)", command);
-            return std::nullopt;
-        }
-        setup.localAddress = *local;
-    } else {
-        setup.localAddress = FindLocalAddress().source;  // as the Search Printer page finds it
-    }
-    return setup;
-}
 
 std::string JsonString(std::string_view text) {
     std::string quoted = "\"";
@@ -134,10 +63,10 @@ void PrintJson(std::ostream& out, const std::vector<DiscoveredPrinter>& printers
 
 int RunDiscover(const CliArgs& args, CliOutput& output) {
     int status = kExitSuccess;
-    auto setup = ReadSetup(args, output, "discover", status);
+    auto setup = ReadSearchSetup(args, output, "discover", status);
     if (!setup) return status;
     auto found = SearchPrinters(setup->settings, setup->localAddress, setup->wait, output.cancel);
-    if (!found) return Fail(output, found.notice());
+    if (!found) return ReportFailure(output, found.notice());
     if (args.Flag("json")) {
         PrintJson(output.out, *found);
     } else if (found->empty()) {
@@ -153,12 +82,12 @@ std::optional<DiscoveredPrinter> FindNamedPrinter(const CliArgs& args, CliOutput
                                                   const char* command, int& status) {
     const auto name = args.Value("printer");
     if (!name) {
-        status = Usage(output, "--printer IP|MAC is needed: the address or MAC that discover lists", command);
+        status = ReportUsage(output, "--printer IP|MAC is needed: the address or MAC that discover lists", command);
         return std::nullopt;
     }
     auto found = SearchPrinters(setup.settings, setup.localAddress, setup.wait, output.cancel);
     if (!found) {
-        status = Fail(output, found.notice());
+        status = ReportFailure(output, found.notice());
         return std::nullopt;
     }
     const DiscoveredPrinter* printer = FindPrinter(*found, *name);
@@ -179,14 +108,14 @@ int SendToFound(CliOutput& output, const DiscoveredPrinter& printer, const Print
     const SendJob job = FoundPrinterJob(std::string(printer.Ip()), bytes, setup.tcp);
     const Outcome sent = FoundPrinterOutcome(
         SendWithProgressLine(output, [&](const TransferControl& control) { return RunSendJob(job, control); }));
-    if (!sent.ok) return Fail(output, *sent.notice);
+    if (!sent.ok) return ReportFailure(output, *sent.notice);
     if (output.verbose) output.err << "Sent to " << printer.Ip() << '\n';
     return kExitSuccess;
 }
 
 int RunReboot(const CliArgs& args, CliOutput& output) {
     int status = kExitSuccess;
-    auto setup = ReadSetup(args, output, "reboot", status);
+    auto setup = ReadSearchSetup(args, output, "reboot", status);
     if (!setup) return status;
     auto printer = FindNamedPrinter(args, output, *setup, "reboot", status);
     if (!printer) return status;
@@ -196,7 +125,7 @@ int RunReboot(const CliArgs& args, CliOutput& output) {
 
 int RunNetParams(const CliArgs& args, CliOutput& output) {
     int status = kExitSuccess;
-    auto setup = ReadSetup(args, output, "netparams", status);
+    auto setup = ReadSearchSetup(args, output, "netparams", status);
     if (!setup) return status;
 
     // Every value is checked before anything goes on the network.
@@ -204,7 +133,7 @@ int RunNetParams(const CliArgs& args, CliOutput& output) {
     std::optional<MacBytes> mac;
     if (auto text = args.Value("mac")) {
         mac = ParseMacText(*text);
-        if (!mac) return Usage(output, "--mac: \"" + *text + "\" is not a MAC address", "netparams");
+        if (!mac) return ReportUsage(output, "--mac: \"" + *text + "\" is not a MAC address", "netparams");
     }
     std::array<std::optional<Ipv4Octets>, 3> addresses;
     const char* const names[] = {"ip", "mask", "gateway"};
@@ -212,14 +141,14 @@ int RunNetParams(const CliArgs& args, CliOutput& output) {
         if (auto text = args.Value(names[i])) {
             addresses[i] = ParseDottedIpv4(*text);
             if (!addresses[i]) {
-                return Usage(
+                return ReportUsage(
                     output, "--" + std::string(names[i]) + ": \"" + *text + "\" is not a dotted IPv4 address (A.B.C.D)",
                     "netparams");
             }
         }
     }
     parameters.duplexIndex = args.Choice("duplex", kDuplexEntries, kDuplexAutoDetectIndex);
-    if (!args.UsageErrors().empty()) return Usage(output, args.UsageErrors().front(), "netparams");
+    if (!args.UsageErrors().empty()) return ReportUsage(output, args.UsageErrors().front(), "netparams");
 
     auto printer = FindNamedPrinter(args, output, *setup, "netparams", status);
     if (!printer) return status;
@@ -229,11 +158,6 @@ int RunNetParams(const CliArgs& args, CliOutput& output) {
     parameters.subnetMask = addresses[1].value_or(ParseDottedIpv4(printer->SubnetMask()).value_or(Ipv4Octets{}));
     parameters.gateway = addresses[2].value_or(ParseDottedIpv4(printer->Gateway()).value_or(Ipv4Octets{}));
     return SendToFound(output, *printer, NetworkParametersCommand(parameters), *setup);
-}
-
-std::vector<CliOption> SearchOptions() {
-    return {{"timeout", "SECONDS", "how long to wait for replies (default 2)"},
-            {"local", "A.B.C.D", "send the request from this local address (picks the interface)"}};
 }
 
 }  // namespace
@@ -248,7 +172,7 @@ std::vector<CliCommand> DiscoverCommands() {
             "the order the replies arrive: its MAC address (in the Search Printer page's decimal form and\n"
             "in hex), IP address, subnet mask and gateway. Finding none is not a failure.\n"
             "Without --local the request leaves from the address the Search Printer page shows.\n\n") +
-        kEnvironmentHelp;
+        kDiscoveryEnvironmentHelp;
     discover.options = SearchOptions();
     discover.options.push_back({"json", "", "print a JSON array instead of the table"});
     discover.run = RunDiscover;

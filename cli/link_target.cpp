@@ -148,21 +148,25 @@ Result<LinkTarget> ParseLinkTarget(std::string_view text) {
                    "cups:QUEUE or file:PATH");
 }
 
-Outcome SendOverLink(const LinkTarget& target, std::vector<SendPiece> pieces, bool notify,
-                     const TransferControl& control) {
-    SendJob job{target.state, std::move(pieces), notify, {}};
-    if (target.sink == LinkTarget::Sink::File) {
-        job.target = FileTarget{target.filePath};
-    } else if (target.findUsb) {
+Result<SendTarget> ResolveSendTarget(const LinkTarget& target) {
+    if (target.sink == LinkTarget::Sink::File) return SendTarget{FileTarget{target.filePath}};
+    LinkState state = target.state;
+    if (target.findUsb) {
         auto device = FindUsbPrinter();
         if (!device) {
-            return Outcome::Failure(Notice::Literal(std::string("no supported USB printer (vendor ") +
-                                                    kPrinterVendorId + ", product " + kPrinterProductId +
-                                                    ") is plugged in"));
+            return Notice::Literal(std::string("no supported USB printer (vendor ") + kPrinterVendorId + ", product " +
+                                   kPrinterProductId + ") is plugged in");
         }
-        std::get<LinkState>(job.target).link.name = *device;
+        state.link.name = *device;
     }
-    return RunSendJob(job, control);
+    return SendTarget{std::move(state)};
+}
+
+Outcome SendOverLink(const LinkTarget& target, std::vector<SendPiece> pieces, bool notify,
+                     const TransferControl& control) {
+    auto where = ResolveSendTarget(target);
+    if (!where) return Outcome::Failure(where.notice());
+    return RunSendJob(SendJob{std::move(where).value(), std::move(pieces), notify, {}}, control);
 }
 
 }  // namespace kelvad::cli

@@ -20,6 +20,7 @@
 #include "common/result.h"
 #include "common/transfer.h"
 #include "link/printer_link.h"
+#include "link/send_job.h"
 #include "link/send_piece.h"
 
 namespace kelvad::cli {
@@ -34,6 +35,10 @@ struct LinkTarget {
 
 // The link the text names; a refusal is a mistake in the command line.
 Result<LinkTarget> ParseLinkTarget(std::string_view text);
+
+// Where a send over the link goes: a usb link without a device looks for the
+// printer (refused when none is plugged in).
+Result<SendTarget> ResolveSendTarget(const LinkTarget& target);
 
 // Sends the pieces over the link as one transfer. A usb link without a device
 // looks for the printer first. notify asks for "Set success" where the link

@@ -11,6 +11,7 @@
 
 #include "common/file_descriptor.h"
 #include "common/text.h"
+#include "settings/wifi_command.h"
 
 namespace kelvad::cli {
 
@@ -142,6 +143,16 @@ std::size_t Utf8CharacterCount(std::string_view text) {
     std::size_t count = 0;
     for (unsigned char c : text) count += (c & 0xC0) != 0x80;
     return count;
+}
+
+SecretSource WifiKeySource() {
+    return {"key-file", "Key: ", kWifiMaxTextBytes, kPageFieldMaxCharacters,
+            Notice::Error("PO_GSTR_WIFI_KEY_TOO_LONG")};
+}
+
+SecretSource PinSource() {
+    return {"pin-file", "PIN: ", kPageFieldMaxCharacters * 4, kPageFieldMaxCharacters,
+            Notice::Literal("PIN is too long, at most " + std::to_string(kPageFieldMaxCharacters) + " characters")};
 }
 
 Result<std::string> ReadSecretText(const CliArgs& args, const SecretSource& source) {

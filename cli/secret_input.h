@@ -27,6 +27,11 @@ struct SecretSource {
     Notice tooLong;  // the refusal of a longer text
 };
 
+// The Wi-Fi key from --key-file or standard input, and the VXM PIN from
+// --pin-file or standard input, with their limits.
+SecretSource WifiKeySource();
+SecretSource PinSource();
+
 // The secret without its trailing line end. A source that cannot be read is
 // refused naming itself and the system's reason; a longer text by `tooLong`.
 // Makes the process non-dumpable first, so no core dump or debugger attached

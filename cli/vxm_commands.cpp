@@ -40,10 +40,7 @@ Result<PrinterCommand> BuildParams(const CliArgs& args) {
 // The PIN, like a Wi-Fi key, never comes from an argument (the process list
 // shows arguments): from --pin-file, or else one line of standard input.
 Result<std::string> PinText(const CliArgs& args) {
-    const SecretSource pinSource{
-        "pin-file", "PIN: ", kPageFieldMaxCharacters * 4, kPageFieldMaxCharacters,
-        Notice::Literal("PIN is too long, at most " + std::to_string(kPageFieldMaxCharacters) + " characters")};
-    return ReadSecretText(args, pinSource);
+    return ReadSecretText(args, PinSource());
 }
 
 Result<PrinterCommand> BuildName(const CliArgs& args) {

@@ -63,9 +63,7 @@ Result<PrinterCommand> BuildWifi(const CliArgs& args) {
     // The SSID is refused before anyone is asked for a key.
     const bool ssidUsable = !values.ssid.empty() && values.ssid.size() <= kWifiMaxTextBytes;
     if (values.security != WifiSecurity::Open && ssidUsable) {
-        const SecretSource keySource{kKeyFileOption, "Key: ", kWifiMaxTextBytes, kPageFieldMaxCharacters,
-                                     Notice::Error("PO_GSTR_WIFI_KEY_TOO_LONG")};
-        auto key = ReadSecretText(args, keySource);
+        auto key = ReadSecretText(args, WifiKeySource());
         if (!key) return key.notice();
         (values.security == WifiSecurity::Wpa ? values.wpaKey : values.wepKey) = std::move(key).value();
     }
