@@ -46,6 +46,11 @@ QByteArray FileBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
+bool WriteText(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
 // A virtual printer on loopback with a relay in front that keeps what it was sent.
 struct RecordedSim {
     explicit RecordedSim(const QString& stateFile)
@@ -99,8 +104,16 @@ class ProfileSimTest : public QObject {
     Q_OBJECT
 private slots:
 
+    // Keys and PINs in the file, or left out and given to the command line
+    // from files, as a script would.
+    void savedProfileAppliesByteForByteFromTheCommandLine_data() {
+        QTest::addColumn<bool>("secretsInFile");
+        QTest::newRow("keys and PINs in the file") << true;
+        QTest::newRow("keys and PINs from files") << false;
+    }
     void savedProfileAppliesByteForByteFromTheCommandLine() {
-        const QString folder = TestFolder("round-trip");
+        QFETCH(bool, secretsInFile);
+        const QString folder = TestFolder(secretsInFile ? "secrets-in-file" : "secrets-from-files");
         RecordedSim windowSide(folder + "/window-state.json");
         RecordedSim lineSide(folder + "/line-state.json");
         QVERIFY(windowSide.relay && lineSide.relay);
@@ -190,11 +203,10 @@ private slots:
 
         const QString profile = folder + "/shop.kprofile";
         dialog.SetSaveFileChooser([&](const QString&) { return profile; });
-        // The keys and PINs go into the file, so the command line asks for none.
-        auto saveWatch = test::ModalWatch::For<CProfileSaveDlg>([](CProfileSaveDlg* save) {
+        auto saveWatch = test::ModalWatch::For<CProfileSaveDlg>([&](CProfileSaveDlg* save) {
             auto* secrets = save->findChild<QCheckBox*>(QStringLiteral("includeSecrets"));
             secrets->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(secrets, Qt::Key_Space);
+            if (secretsInFile) QTest::keyClick(secrets, Qt::Key_Space);
             QTest::keyClick(secrets, Qt::Key_Return);
         });
         MessageBox::ClearShown();
@@ -203,9 +215,16 @@ private slots:
         QVERIFY(MessageBox::Shown().empty());
         QVERIFY(QFile::exists(profile));
 
-        const test::ProgramRun run =
-            test::RunProgram({KELVAD_BIN_DIR "/kelvad-printer", "apply", profile.toStdString(), "--link",
-                              "tcp://127.0.0.1:" + std::to_string(lineSide.relay->Port())});
+        QCOMPARE(FileBytes(profile).contains("secret12"), secretsInFile);
+        std::vector<std::string> command = {KELVAD_BIN_DIR "/kelvad-printer", "apply", profile.toStdString(), "--link",
+                                            "tcp://127.0.0.1:" + std::to_string(lineSide.relay->Port())};
+        if (!secretsInFile) {
+            QVERIFY(WriteText(folder + "/key", "secret12"));
+            QVERIFY(WriteText(folder + "/pin", "1234"));
+            command.insert(command.end(), {"--key-file", (folder + "/key").toStdString(), "--pin-file",
+                                           (folder + "/pin").toStdString()});
+        }
+        const test::ProgramRun run = test::RunProgram(command);
         QVERIFY2(run.status == 0, (run.out + run.err).c_str());
         const auto byPage = lineSide.relay->WaitForConnections(pages.size());
         QCOMPARE(byPage.size(), pages.size());
