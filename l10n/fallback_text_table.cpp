@@ -209,6 +209,21 @@ const FallbackText kAddedTexts[] = {
     {"PO_GSTR_PROFILE_FIXED_ADDRESS",
      "A profile that sets a fixed IP address or a MAC address is applied to one printer only: every printer would get "
      "the same address"},
+    {"PO_GSTR_SAVE_PROFILE", "Save Profile..."},
+    {"PO_GSTR_APPLY_PROFILE", "Apply Profile..."},
+    {"PO_GSTR_SAVE_PROFILE_CAPTION", "Save Profile"},
+    {"PO_GSTR_APPLY_PROFILE_CAPTION", "Apply Profile"},
+    {"PO_GSTR_PROFILE_PAGES", "Pages to save:"},
+    {"PO_GSTR_PROFILE_INCLUDE_SECRETS", "Include Wi-Fi keys and PINs"},
+    {"PO_GSTR_PROFILE_FILE_TYPE", "Settings profile"},
+    {"PO_GSTR_PROFILE_SECRETS_CAPTION", "Keys and PINs"},
+    {"PO_GSTR_PROFILE_SECRETS_PROMPT", "The profile does not hold these. They are sent to the printer and not kept."},
+    {"PO_GSTR_PROFILE_WIFI_KEY", "Wi-Fi key:"},
+    {"PO_GSTR_PROFILE_VXM_PIN", "VXM device PIN:"},
+    {"PO_GSTR_PROFILE_PAGES_SET", "Pages set: %1"},
+    {"PO_GSTR_PROFILE_PAGE_FAILED", "Failed: %1"},
+    {"PO_GSTR_PROFILE_PAGES_NOT_SENT", "Not sent: %1"},
+    {"PO_GSTR_PROFILE_EMPTY", "The profile holds no settings"},
 };
 
 const FallbackText kCallerFallbacks[] = {

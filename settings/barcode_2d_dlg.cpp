@@ -32,4 +32,15 @@ void C2DBARDlg::OnSet() {
     SendCommand(Build2dBarcodeCommand({type_->currentIndex()}));
 }
 
+std::optional<Notice> C2DBARDlg::ReadProfile(SettingsProfile& profile) const {
+    const Barcode2dValue value{type_->currentIndex()};
+    if (auto refusal = RefusalOf(Build2dBarcodeCommand(value))) return refusal;
+    profile.barcode2d = value;
+    return std::nullopt;
+}
+
+void C2DBARDlg::ShowProfile(const SettingsProfile& profile) {
+    if (profile.barcode2d) ShowChoice(type_, profile.barcode2d->switchIndex);
+}
+
 }  // namespace kelvad

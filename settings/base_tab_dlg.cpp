@@ -103,6 +103,29 @@ BaseSettings CBaseTabDlg::ReadValues() const {
     return values;
 }
 
+std::optional<Notice> CBaseTabDlg::ReadProfile(SettingsProfile& profile) const {
+    const BaseSettings values = ReadValues();
+    if (auto refusal = RefusalOf(BuildBaseCommand(values))) return refusal;
+    profile.base = values;
+    return std::nullopt;
+}
+
+void CBaseTabDlg::ShowProfile(const SettingsProfile& profile) {
+    if (!profile.base) return;
+    const BaseSettings& values = *profile.base;
+    ShowChoice(codePage_, values.codePageRow);
+    ShowChoice(baudRate_, values.baudRateIndex);
+    ShowChoice(parity_, values.parityIndex);
+    ShowChoice(character_, values.characterIndex);
+    ShowChoice(density_, values.densityIndex);
+    ShowChoice(charsPerLine_, values.charsPerLineIndex);
+    buzzer_->setChecked(values.buzzer);
+    drawer_->setChecked(values.drawer);
+    cutter_->setChecked(values.cutter);
+    buzzerAfterPrint_->setChecked(values.buzzerAfterPrint);
+    autoReprint_->setChecked(values.autoReprint);
+}
+
 void CBaseTabDlg::OnSet() {
     SendCommand(BuildBaseCommand(ReadValues()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/base_command.h"
+#include "settings/profile_view_ui.h"
 #include "widgets/tab_page_ui.h"
 
 class QCheckBox;
@@ -10,10 +11,13 @@ namespace kelvad {
 
 // Interface, code page, print format and the switches, sent in one command;
 // plus the self-test print.
-class CBaseTabDlg : public TabPage {
+class CBaseTabDlg : public TabPage, public ProfileView {
     Q_OBJECT
 public:
     CBaseTabDlg(PrinterSender& sender, QWidget* parent);
+
+    std::optional<Notice> ReadProfile(SettingsProfile& profile) const override;
+    void ShowProfile(const SettingsProfile& profile) override;
 
 private:
     BaseSettings ReadValues() const;

@@ -67,4 +67,19 @@ CBig5TabDlg::CBig5TabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sende
     outer->addStretch();
 }
 
+std::optional<Notice> CBig5TabDlg::ReadProfile(SettingsProfile& profile) const {
+    EmulationProfile values;
+    for (std::size_t i = 0; i < kEmulationRows.size(); ++i) {
+        const int index = lists_[i]->currentIndex();
+        if (auto refusal = RefusalOf(BuildEmulationCommand(kEmulationRows[i].row, index))) return refusal;
+        values.rows[i] = index;
+    }
+    profile.emulation = values;
+    return std::nullopt;
+}
+
+void CBig5TabDlg::ShowProfile(const SettingsProfile& profile) {
+    for (std::size_t i = 0; i < kEmulationRows.size(); ++i) ShowChoice(lists_[i], profile.emulation.rows[i]);
+}
+
 }  // namespace kelvad

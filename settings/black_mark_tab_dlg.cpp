@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/number_field.h"
 #include "link/link_sender_ui.h"
 #include "widgets/page_controls_ui.h"
 
@@ -58,7 +59,8 @@ CBlackMarkTabDlg::CBlackMarkTabDlg(PrinterSender& sender, QWidget* parent) : Tab
         grid->addWidget(unit, line, 2);
         grid->addWidget(set, line, 3);
         const BlackMarkDistance distance = row.distance;
-        connect(set, &QPushButton::clicked, this, [this, distance, field] { OnSetDistance(distance, field); });
+        distances_[static_cast<std::size_t>(distance)] = field;
+        connect(set, &QPushButton::clicked, this, [this, distance] { OnSetDistance(distance); });
         ++line;
     }
     grid->setColumnStretch(1, 1);
@@ -83,11 +85,51 @@ CBlackMarkTabDlg::CBlackMarkTabDlg(PrinterSender& sender, QWidget* parent) : Tab
     connect(nextCut, &QPushButton::clicked, this, [this] { Sender().Send(BuildNextCutCommand(), true); });
 }
 
+Result<BlackMarkDistanceValue> CBlackMarkTabDlg::ReadDistance(BlackMarkDistance distance) const {
+    const auto millimetres = ParseNumberField(distances_[static_cast<std::size_t>(distance)]->text().toStdString());
+    if (!millimetres) return millimetres.notice();
+    return BlackMarkDistanceValue{distance, *millimetres};
+}
+
 // Only the pressed row's field is read; the others may hold anything.
-void CBlackMarkTabDlg::OnSetDistance(BlackMarkDistance distance, QLineEdit* field) {
-    const auto millimetres = ReadNumberField(field);
-    if (!millimetres) return;
-    SendCommand(BuildBlackMarkDistanceCommand({distance, *millimetres}));
+void CBlackMarkTabDlg::OnSetDistance(BlackMarkDistance distance) {
+    const auto value = ReadDistance(distance);
+    if (!value) {
+        ShowPageError(value.notice());
+        return;
+    }
+    SendCommand(BuildBlackMarkDistanceCommand(*value));
+}
+
+std::optional<Notice> CBlackMarkTabDlg::ReadProfile(SettingsProfile& profile) const {
+    BlackMarkProfile values = profile.blackMark;
+    const std::pair<BlackMarkDistance, std::optional<std::int32_t>*> rows[] = {
+        {BlackMarkDistance::Length, &values.lengthMm},
+        {BlackMarkDistance::Width, &values.widthMm},
+        {BlackMarkDistance::PrintAfter, &values.printAfterMm},
+        {BlackMarkDistance::CutAfter, &values.cutAfterMm},
+    };
+    for (const auto& [distance, target] : rows) {
+        const auto value = ReadDistance(distance);
+        if (!value) return value.notice();
+        if (auto refusal = RefusalOf(BuildBlackMarkDistanceCommand(*value))) return refusal;
+        *target = value->millimetres;
+    }
+    profile.blackMark = values;
+    return std::nullopt;
+}
+
+void CBlackMarkTabDlg::ShowProfile(const SettingsProfile& profile) {
+    const BlackMarkProfile& values = profile.blackMark;
+    const std::pair<BlackMarkDistance, std::optional<std::int32_t>> rows[] = {
+        {BlackMarkDistance::Length, values.lengthMm},
+        {BlackMarkDistance::Width, values.widthMm},
+        {BlackMarkDistance::PrintAfter, values.printAfterMm},
+        {BlackMarkDistance::CutAfter, values.cutAfterMm},
+    };
+    for (const auto& [distance, millimetres] : rows) {
+        if (millimetres) distances_[static_cast<std::size_t>(distance)]->setText(QString::number(*millimetres));
+    }
 }
 
 }  // namespace kelvad

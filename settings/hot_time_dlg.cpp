@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/number_field.h"
 #include "settings/heat_time_command.h"
 #include "widgets/page_controls_ui.h"
 
@@ -30,10 +31,31 @@ CHotTimeDlg::CHotTimeDlg(PrinterSender& sender, QWidget* parent) : TabPage(sende
     connect(set, &QPushButton::clicked, this, &CHotTimeDlg::OnSet);
 }
 
+Result<HeatTimeValue> CHotTimeDlg::ReadValue() const {
+    const auto microseconds = ParseNumberField(heatTime_->text().toStdString());
+    if (!microseconds) return microseconds.notice();
+    return HeatTimeValue{*microseconds};
+}
+
 void CHotTimeDlg::OnSet() {
-    const auto microseconds = ReadNumberField(heatTime_);
-    if (!microseconds) return;
-    SendCommand(BuildHeatTimeCommand({*microseconds}));
+    const auto value = ReadValue();
+    if (!value) {
+        ShowPageError(value.notice());
+        return;
+    }
+    SendCommand(BuildHeatTimeCommand(*value));
+}
+
+std::optional<Notice> CHotTimeDlg::ReadProfile(SettingsProfile& profile) const {
+    const auto value = ReadValue();
+    if (!value) return value.notice();
+    if (auto refusal = RefusalOf(BuildHeatTimeCommand(*value))) return refusal;
+    profile.heatTime = *value;
+    return std::nullopt;
+}
+
+void CHotTimeDlg::ShowProfile(const SettingsProfile& profile) {
+    if (profile.heatTime) heatTime_->setText(QString::number(profile.heatTime->microseconds));
 }
 
 }  // namespace kelvad

@@ -118,8 +118,18 @@ void CNetTabDlg::ChooseFixedAddress(bool fixed) {
     dhcpSet_->setEnabled(!fixed);
 }
 
+NetAddressValues CNetTabDlg::ReadAddress() const {
+    return {ip_->Octets(), subnetMask_->Octets(), gateway_->Octets()};
+}
+
+std::array<std::string, 6> CNetTabDlg::ReadMac() const {
+    std::array<std::string, 6> fields;
+    for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = mac_[i]->text().toStdString();
+    return fields;
+}
+
 void CNetTabDlg::SendAddress() {
-    SendCommand(BuildIpSetCommand({ip_->Octets(), subnetMask_->Octets(), gateway_->Octets()}));
+    SendCommand(BuildIpSetCommand(ReadAddress()));
 }
 
 void CNetTabDlg::SendDhcp() {
@@ -127,13 +137,51 @@ void CNetTabDlg::SendDhcp() {
 }
 
 void CNetTabDlg::SendMac() {
-    std::array<std::string, 6> fields;
-    for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = mac_[i]->text().toStdString();
-    SendCommand(BuildMacSetCommand(fields));
+    SendCommand(BuildMacSetCommand(ReadMac()));
 }
 
 void CNetTabDlg::SendDuplex() {
     SendCommand(BuildDuplexSetCommand(duplex_->currentIndex()));
+}
+
+std::optional<Notice> CNetTabDlg::ReadProfile(SettingsProfile& profile) const {
+    EthernetProfile values;
+    if (ipRadio_->isChecked()) {
+        values.address = ReadAddress();
+        if (auto refusal = RefusalOf(BuildIpSetCommand(*values.address))) return refusal;
+    } else {
+        values.dhcpIndex = dhcp_->currentIndex();
+        if (auto refusal = RefusalOf(BuildDhcpCommand(*values.dhcpIndex))) return refusal;
+    }
+    values.mac = ReadMac();
+    if (auto refusal = RefusalOf(BuildMacSetCommand(*values.mac))) return refusal;
+    values.duplexIndex = duplex_->currentIndex();
+    if (auto refusal = RefusalOf(BuildDuplexSetCommand(*values.duplexIndex))) return refusal;
+    profile.ethernet = values;
+    return std::nullopt;
+}
+
+void CNetTabDlg::ShowProfile(const SettingsProfile& profile) {
+    const EthernetProfile& values = profile.ethernet;
+    if (values.address) {
+        const auto dotted = [](const Ipv4Octets& octets) {
+            return QStringLiteral("%1.%2.%3.%4").arg(octets[0]).arg(octets[1]).arg(octets[2]).arg(octets[3]);
+        };
+        ip_->SetText(dotted(values.address->ip));
+        subnetMask_->SetText(dotted(values.address->subnetMask));
+        gateway_->SetText(dotted(values.address->gateway));
+    }
+    ShowChoice(dhcp_, values.dhcpIndex);
+    // A DHCP choice is sent after the address, so it is the state the printer is left in.
+    if (values.dhcpIndex) {
+        dhcpRadio_->setChecked(true);
+    } else if (values.address) {
+        ipRadio_->setChecked(true);
+    }
+    if (values.mac) {
+        for (std::size_t i = 0; i < mac_.size(); ++i) ShowText(mac_[i], (*values.mac)[i]);
+    }
+    ShowChoice(duplex_, values.duplexIndex);
 }
 
 }  // namespace kelvad

@@ -38,8 +38,25 @@ COtherDlg::COtherDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender, p
     connect(set, &QPushButton::clicked, this, &COtherDlg::SendSequence);
 }
 
+SequenceValues COtherDlg::ReadValues() const {
+    return {code_->text().toStdString(), number_->text().toStdString()};
+}
+
 void COtherDlg::SendSequence() {
-    SendCommand(BuildSequenceCommand({code_->text().toStdString(), number_->text().toStdString()}));
+    SendCommand(BuildSequenceCommand(ReadValues()));
+}
+
+std::optional<Notice> COtherDlg::ReadProfile(SettingsProfile& profile) const {
+    const SequenceValues values = ReadValues();
+    if (auto refusal = RefusalOf(BuildSequenceCommand(values))) return refusal;
+    profile.sequence = values;
+    return std::nullopt;
+}
+
+void COtherDlg::ShowProfile(const SettingsProfile& profile) {
+    if (!profile.sequence) return;
+    ShowText(code_, profile.sequence->code);
+    ShowText(number_, profile.sequence->number);
 }
 
 }  // namespace kelvad

@@ -45,9 +45,27 @@ CSerialDlg::CSerialDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender,
     connect(set, &QPushButton::clicked, this, &CSerialDlg::SendSerialInterface);
 }
 
+SerialInterfaceValues CSerialDlg::ReadValues() const {
+    return {dataBits_->currentIndex(), parity_->currentIndex(), stopBits_->currentIndex(), handshake_->currentIndex()};
+}
+
 void CSerialDlg::SendSerialInterface() {
-    SendCommand(BuildSerialInterfaceCommand(
-        {dataBits_->currentIndex(), parity_->currentIndex(), stopBits_->currentIndex(), handshake_->currentIndex()}));
+    SendCommand(BuildSerialInterfaceCommand(ReadValues()));
+}
+
+std::optional<Notice> CSerialDlg::ReadProfile(SettingsProfile& profile) const {
+    const SerialInterfaceValues values = ReadValues();
+    if (auto refusal = RefusalOf(BuildSerialInterfaceCommand(values))) return refusal;
+    profile.serialInterface = values;
+    return std::nullopt;
+}
+
+void CSerialDlg::ShowProfile(const SettingsProfile& profile) {
+    if (!profile.serialInterface) return;
+    ShowChoice(dataBits_, profile.serialInterface->dataBitsIndex);
+    ShowChoice(parity_, profile.serialInterface->parityIndex);
+    ShowChoice(stopBits_, profile.serialInterface->stopBitsIndex);
+    ShowChoice(handshake_, profile.serialInterface->handshakeIndex);
 }
 
 }  // namespace kelvad

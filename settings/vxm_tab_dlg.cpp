@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/number_field.h"
 #include "link/link_sender_ui.h"
 #include "settings/code_page_list_ui.h"
 #include "settings/code_page_table.h"
@@ -121,7 +122,7 @@ CVxmTabDlg::CVxmTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender,
     connect(setModelName, &QPushButton::clicked, this, &CVxmTabDlg::OnSetModelName);
 }
 
-void CVxmTabDlg::OnSetParameters() {
+Result<VxmParameters> CVxmTabDlg::ReadParameters() const {
     VxmParameters values;
     values.baudRateIndex = baudRate_->currentIndex();
     values.codePageRow = codePage_->currentIndex();
@@ -137,24 +138,84 @@ void CVxmTabDlg::OnSetParameters() {
         {pageLength_, &values.pageLength},
     };
     for (const auto& [field, target] : fields) {
-        const auto number = ReadNumberField(field);
-        if (!number) return;
+        const auto number = ParseNumberField(field->text().toStdString());
+        if (!number) return number.notice();
         const auto checked = CheckVxmNumber(*number);
-        if (!checked) {
-            ShowPageError(checked.notice());
-            return;
-        }
+        if (!checked) return checked.notice();
         *target = *number;
     }
-    SendCommand(BuildVxmParameterCommand(values));
+    return values;
+}
+
+VxmDeviceName CVxmTabDlg::ReadDeviceName() const {
+    return {deviceName_->text().toStdString(), pin_->text().toStdString()};
+}
+
+VxmModelName CVxmTabDlg::ReadModelName() const {
+    return {modelName_->text().toStdString(), serial_->text().toStdString()};
+}
+
+void CVxmTabDlg::OnSetParameters() {
+    const auto values = ReadParameters();
+    if (!values) {
+        ShowPageError(values.notice());
+        return;
+    }
+    SendCommand(BuildVxmParameterCommand(*values));
 }
 
 void CVxmTabDlg::OnSetDeviceName() {
-    SendCommand(BuildVxmDeviceNameCommand({deviceName_->text().toStdString(), pin_->text().toStdString()}));
+    SendCommand(BuildVxmDeviceNameCommand(ReadDeviceName()));
 }
 
 void CVxmTabDlg::OnSetModelName() {
-    SendCommand(BuildVxmModelNameCommand({modelName_->text().toStdString(), serial_->text().toStdString()}));
+    SendCommand(BuildVxmModelNameCommand(ReadModelName()));
+}
+
+std::optional<Notice> CVxmTabDlg::ReadProfile(SettingsProfile& profile) const {
+    VxmProfile values;
+    const auto parameters = ReadParameters();
+    if (!parameters) return parameters.notice();
+    if (auto refusal = RefusalOf(BuildVxmParameterCommand(*parameters))) return refusal;
+    values.parameters = *parameters;
+
+    const VxmDeviceName device = ReadDeviceName();
+    if (!device.deviceName.empty() || !device.pin.empty()) {
+        // Every other check of the Set button stands; a stand-in for a PIN
+        // not typed yet lets them run.
+        VxmDeviceName checked = device;
+        if (checked.pin.empty()) checked.pin.push_back('-');
+        if (auto refusal = RefusalOf(BuildVxmDeviceNameCommand(checked))) return refusal;
+        values.deviceName = device;
+    }
+    const VxmModelName model = ReadModelName();
+    if (!model.modelName.empty() || !model.serial.empty()) {
+        if (auto refusal = RefusalOf(BuildVxmModelNameCommand(model))) return refusal;
+        values.modelName = model;
+    }
+    profile.vxm = values;
+    return std::nullopt;
+}
+
+void CVxmTabDlg::ShowProfile(const SettingsProfile& profile) {
+    const VxmProfile& values = profile.vxm;
+    if (values.parameters) {
+        const VxmParameters& p = *values.parameters;
+        ShowChoice(baudRate_, p.baudRateIndex);
+        ShowChoice(codePage_, p.codePageRow);
+        ShowChoice(density_, p.densityIndex);
+        ShowChoice(font_, p.fontIndex);
+        ShowChoice(lineEnd_, p.lineEndIndex);
+        idleTime_->setText(QString::number(p.idleTime));
+        offTime_->setText(QString::number(p.offTime));
+        maxFeed_->setText(QString::number(p.maxFeed));
+        pageLength_->setText(QString::number(p.pageLength));
+    }
+    if (values.deviceName) ShowText(deviceName_, values.deviceName->deviceName);
+    if (values.modelName) {
+        ShowText(modelName_, values.modelName->modelName);
+        ShowText(serial_, values.modelName->serial);
+    }
 }
 
 }  // namespace kelvad

@@ -80,7 +80,7 @@ CWifiTabDlg::CWifiTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sende
     connect(set, &QPushButton::clicked, this, &CWifiTabDlg::SendWifi);
 }
 
-void CWifiTabDlg::SendWifi() {
+WifiValues CWifiTabDlg::ReadValues() const {
     WifiValues values;
     values.ssid = ssid_->text().toStdString();
     values.modeIndex = mode_->currentIndex();
@@ -97,7 +97,44 @@ void CWifiTabDlg::SendWifi() {
     } else if (values.security != WifiSecurity::Open) {
         values.wepKey = wepKey_->text().toStdString();
     }
-    SendCommand(BuildWifiCommand(values));
+    return values;
+}
+
+void CWifiTabDlg::SendWifi() {
+    SendCommand(BuildWifiCommand(ReadValues()));
+}
+
+std::optional<Notice> CWifiTabDlg::ReadProfile(SettingsProfile& profile) const {
+    if (ssid_->text().isEmpty() && wpaKey_->text().isEmpty() && wepKey_->text().isEmpty()) return std::nullopt;
+    const WifiValues values = ReadValues();
+    // Every other check of the Set button stands; a stand-in for a key not
+    // typed yet lets them run.
+    WifiValues checked = values;
+    std::string& key = values.security == WifiSecurity::Wpa ? checked.wpaKey : checked.wepKey;
+    if (values.security != WifiSecurity::Open && key.empty()) key.push_back('-');
+    if (auto refusal = RefusalOf(BuildWifiCommand(checked))) return refusal;
+    profile.wifi = values;
+    return std::nullopt;
+}
+
+void CWifiTabDlg::ShowProfile(const SettingsProfile& profile) {
+    if (!profile.wifi) return;
+    const WifiValues& values = *profile.wifi;
+    ShowText(ssid_, values.ssid);
+    ShowChoice(mode_, values.modeIndex);
+    ShowChoice(wpaType_, values.wpaTypeIndex);
+    ShowChoice(wpaEncryption_, values.wpaEncryptionIndex);
+    ShowChoice(wepType_, values.wepTypeIndex);
+    QRadioButton* chosen = values.security == WifiSecurity::Open  ? open_
+                           : values.security == WifiSecurity::Wpa ? wpa_
+                           : values.security == WifiSecurity::Wep ? wep_
+                                                                  : nullptr;
+    for (QRadioButton* radio : {open_, wpa_, wep_}) {
+        // A group of exclusive buttons cannot be cleared otherwise.
+        radio->setAutoExclusive(false);
+        radio->setChecked(radio == chosen);
+        radio->setAutoExclusive(true);
+    }
 }
 
 }  // namespace kelvad
