@@ -224,6 +224,8 @@ const FallbackText kAddedTexts[] = {
     {"PO_GSTR_PROFILE_PAGE_FAILED", "Failed: %1"},
     {"PO_GSTR_PROFILE_PAGES_NOT_SENT", "Not sent: %1"},
     {"PO_GSTR_PROFILE_EMPTY", "The profile holds no settings"},
+    {"PO_GSTR_PROFILE_OWN_IDENTITY_NOTE",
+     "This printer's own IP address and MAC: tick it only for a profile meant for this printer."},
 };
 
 const FallbackText kCallerFallbacks[] = {

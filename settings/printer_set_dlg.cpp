@@ -32,6 +32,7 @@ namespace {
 
 constexpr const char* kProfileSuffix = "kprofile";
 constexpr const char* kSuggestedProfileName = "printer-settings.kprofile";
+constexpr const char* kEthernetCaptionId = "PO_PRINTER_SET_DLG_EHTERNET";
 
 QString ProfileFilter() {
     return UiText("PO_GSTR_PROFILE_FILE_TYPE") + QStringLiteral(" (*.%1)").arg(QLatin1String(kProfileSuffix));
@@ -76,7 +77,7 @@ void ForgetCommands(std::vector<ProfilePage>& pages) {
 CPrinterSetDlg::CPrinterSetDlg(PrinterSender& sender, QWidget* owner, const SearchContext* search)
     : TabFrame("PO_PRINTER_SET_DLG_CAPTION", owner), sender_(sender) {
     AddProfilePage("PO_PRINTER_SET_DLG_BASE", new CBaseTabDlg(sender, this));
-    AddProfilePage("PO_PRINTER_SET_DLG_EHTERNET", new CNetTabDlg(sender, this));
+    AddProfilePage(kEthernetCaptionId, new CNetTabDlg(sender, this));
     AddProfilePage("PO_PRINTER_SET_DLG_WIFI", new CWifiTabDlg(sender, this));
     AddProfilePage("PO_PRINTER_SET_DLG_BM", new CBlackMarkTabDlg(sender, this));
     AddProfilePage("PO_PRINTER_SET_DLG_VXM", new CVxmTabDlg(sender, this));
@@ -128,9 +129,12 @@ QString CPrinterSetDlg::TabCaption(const std::string& captionId) const {
 }
 
 void CPrinterSetDlg::SaveProfile() {
-    QStringList captions;
-    for (const ProfileTab& entry : profileTabs_) captions << Tabs()->tabText(entry.tab);
-    CProfileSaveDlg choice(captions, this);
+    QList<CProfileSaveDlg::PageChoice> pages;
+    for (const ProfileTab& entry : profileTabs_) {
+        const bool ownIdentity = captionIds_[static_cast<std::size_t>(entry.tab)] == kEthernetCaptionId;
+        pages.push_back({Tabs()->tabText(entry.tab), ownIdentity});
+    }
+    CProfileSaveDlg choice(pages, this);
     if (choice.exec() != QDialog::Accepted) return;
     const QList<bool> chosen = choice.ChosenPages();
 

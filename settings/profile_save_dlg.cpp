@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -10,18 +11,25 @@
 
 namespace kelvad {
 
-CProfileSaveDlg::CProfileSaveDlg(const QStringList& pageCaptions, QWidget* parent) : QDialog(parent) {
+CProfileSaveDlg::CProfileSaveDlg(const QList<PageChoice>& pages, QWidget* parent) : QDialog(parent) {
     setWindowTitle(UiText("PO_GSTR_SAVE_PROFILE_CAPTION"));
     auto* group = new QGroupBox(UiText("PO_GSTR_PROFILE_PAGES"), this);
     group->setObjectName(QStringLiteral("profilePages"));
     auto* list = new QVBoxLayout(group);
-    for (const QString& caption : pageCaptions) {
-        auto* page = new QCheckBox(caption, group);
+    for (const PageChoice& choice : pages) {
+        auto* page = new QCheckBox(choice.caption, group);
         page->setObjectName(QStringLiteral("profilePage%1").arg(pages_.size()));
-        page->setAccessibleName(group->title() + QLatin1Char(' ') + caption);
-        page->setChecked(true);
+        page->setAccessibleName(group->title() + QLatin1Char(' ') + choice.caption);
+        page->setChecked(!choice.ownIdentity);
         connect(page, &QCheckBox::toggled, this, &CProfileSaveDlg::UpdateOk);
         list->addWidget(page);
+        if (choice.ownIdentity) {
+            auto* note = new QLabel(UiText("PO_GSTR_PROFILE_OWN_IDENTITY_NOTE"), group);
+            note->setWordWrap(true);
+            note->setIndent(20);
+            page->setAccessibleDescription(note->text());
+            list->addWidget(note);
+        }
         pages_ << page;
     }
 

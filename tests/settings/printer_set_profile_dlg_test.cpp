@@ -70,13 +70,15 @@ void Toggle(QCheckBox* box) {
 }
 
 // Ticks just the pages named by tab index (the Search Printer page has no
-// box); all start ticked, keys and PINs not.
+// box); all but Ethernet, this printer's own address, start ticked, keys and
+// PINs not.
 void ChoosePages(CProfileSaveDlg* save, const QList<int>& tabs, bool secrets) {
     const QList<int> tabOfBox = {0, 1, 2, 3, 4, 5, 6, 7, 9, 10};
+    constexpr int kEthernetTab = 1;
     for (int box = 0; box < tabOfBox.size(); ++box) {
         auto* check = save->findChild<QCheckBox*>(QStringLiteral("profilePage%1").arg(box));
-        QVERIFY(check->isChecked());
-        if (!tabs.contains(tabOfBox[box])) Toggle(check);
+        QCOMPARE(check->isChecked(), tabOfBox[box] != kEthernetTab);
+        if (check->isChecked() != tabs.contains(tabOfBox[box])) Toggle(check);
     }
     auto* includeSecrets = save->findChild<QCheckBox*>(QStringLiteral("includeSecrets"));
     QVERIFY(!includeSecrets->isChecked());

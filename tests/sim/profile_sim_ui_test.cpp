@@ -204,6 +204,10 @@ private slots:
         const QString profile = folder + "/shop.kprofile";
         dialog.SetSaveFileChooser([&](const QString&) { return profile; });
         auto saveWatch = test::ModalWatch::For<CProfileSaveDlg>([&](CProfileSaveDlg* save) {
+            // Ethernet starts unticked: this printer's own address goes in only when asked for.
+            auto* ethernet = save->findChild<QCheckBox*>(QStringLiteral("profilePage1"));
+            ethernet->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(ethernet, Qt::Key_Space);
             auto* secrets = save->findChild<QCheckBox*>(QStringLiteral("includeSecrets"));
             secrets->setFocus(Qt::TabFocusReason);
             if (secretsInFile) QTest::keyClick(secrets, Qt::Key_Space);
