@@ -103,7 +103,9 @@ network printers are found with a search on the local network.
 The package holds the window program kelvad-printer-tool, the command-line
 tool kelvad-printer for scripts, and kelvad-printer-sim, a virtual printer
 for trying both without a printer.")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${KELVAD_DEB_DIR}/postinst ${KELVAD_DEB_DIR}/postrm)
+# No postrm: with one (or a conffile) dpkg keeps a removed package listed as
+# "config-files", and a remove would leave that behind.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${KELVAD_DEB_DIR}/postinst)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The Debian-only documents (copyright, changelog.Debian.gz) join the staged
 # files here, so a plain "cmake --install" does not get them.
