@@ -19,7 +19,7 @@ KELVAD_TEST_PACKAGES=(
   iproute2 xvfb xauth
   clang-14 libclang-rt-14-dev
   socat time
-  lintian desktop-file-utils file groff-base
+  lintian desktop-file-utils file groff-base man-db
 )
 # Building the Debian package (scripts/package.sh): dpkg-shlibdeps computes
 # the dependencies, and needs file to tell the programs apart.

@@ -29,5 +29,5 @@ cmake --build "$build" --parallel
 rm -f "$build"/kelvad-printer-tool_*.deb
 (cd "$build" && cpack -G DEB)
 deb="$(ls "$build"/kelvad-printer-tool_*.deb)"
-lintian --fail-on error --info "$deb"
+lintian --fail-on error --display-info "$deb"
 echo "Built $deb"
