@@ -13,6 +13,8 @@ kelvad_install_packages "${KELVAD_BUILD_PACKAGES[@]}" "${KELVAD_PACKAGE_PACKAGES
 build="$root/build-deb"
 # Debian's flags, with its preprocessor flags (the fortified functions) given
 # to the compiler; the file prefix map keeps the build folder out of the programs.
+# Every hardening feature, bindnow (a read-only symbol table) included.
+export DEB_BUILD_MAINT_OPTIONS="hardening=+all"
 cxxflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 ldflags="$(dpkg-buildflags --get LDFLAGS)"
 options=(
