@@ -6,6 +6,7 @@ KELVAD_BUILD_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libcups2-dev libudev-dev gettext
   qt6-translations-l10n
+  help2man
 )
 # Without a display the program is started inside a virtual one (xvfb-run).
 KELVAD_RUN_PACKAGES=(
@@ -18,6 +19,16 @@ KELVAD_TEST_PACKAGES=(
   iproute2 xvfb xauth
   clang-14 libclang-rt-14-dev
   socat time
+  lintian desktop-file-utils file groff-base man-db
+)
+# Building the Debian package (scripts/package.sh): dpkg-shlibdeps computes
+# the dependencies, and needs file to tell the programs apart.
+KELVAD_PACKAGE_PACKAGES=(
+  dpkg-dev file lintian desktop-file-utils
+)
+# Installing it into a fresh Debian 12 (scripts/deb_chroot_test.sh).
+KELVAD_CHROOT_PACKAGES=(
+  debootstrap debian-archive-keyring util-linux
 )
 
 kelvad_install_packages() {
