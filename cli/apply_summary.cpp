@@ -1,11 +1,10 @@
 #include "cli/apply_summary.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdio>
 #include <ostream>
 
 #include "cli/search_setup.h"
+#include "cli/text_table.h"
 
 namespace kelvad::cli {
 
@@ -53,7 +52,7 @@ std::string JsonText(std::string_view text) {
 
 void PrintApplyTable(std::ostream& out, const std::vector<ApplyTarget>& targets,
                      const std::vector<PrinterResult>& results) {
-    std::vector<std::array<std::string, 4>> rows = {{"Printer", "Pages taken", "Failed page", "Why"}};
+    std::vector<TextRow> rows = {{"Printer", "Pages taken", "Failed page", "Why"}};
     std::size_t complete = 0;
     for (std::size_t i = 0; i < results.size(); ++i) {
         const PrinterResult& result = results[i];
@@ -61,18 +60,7 @@ void PrintApplyTable(std::ostream& out, const std::vector<ApplyTarget>& targets,
         rows.push_back({targets[i].printer.name, result.pagesTaken.empty() ? "-" : Joined(result.pagesTaken, ","),
                         result.failedPage.value_or("-"), result.failure ? NoticeText(*result.failure) : "-"});
     }
-    std::array<std::size_t, 4> widths{};
-    for (const auto& row : rows) {
-        for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
-    }
-    for (const auto& row : rows) {
-        std::string line;
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            line += row[i];
-            if (i + 1 < row.size()) line += std::string(widths[i] - row[i].size() + 2, ' ');
-        }
-        out << line << '\n';
-    }
+    PrintTextTable(out, rows);
     out << complete << " of " << results.size() << (results.size() == 1 ? " printer" : " printers")
         << " took every page.\n";
 }

@@ -9,6 +9,7 @@
 #include "cli/cli_runner.h"
 #include "cli/command_table.h"
 #include "cli/search_setup.h"
+#include "cli/text_table.h"
 #include "common/ipv4_address.h"
 #include "discovery/found_printer_job.h"
 #include "discovery/local_address.h"
@@ -29,24 +30,12 @@ std::string JsonString(std::string_view text) {
 }
 
 void PrintTable(std::ostream& out, const std::vector<DiscoveredPrinter>& printers) {
-    std::vector<std::array<std::string, 5>> rows = {
-        {"MAC Address", "MAC (hex)", "IP Address", "Subnet Mask", "GateWay"}};
+    std::vector<TextRow> rows = {{"MAC Address", "MAC (hex)", "IP Address", "Subnet Mask", "GateWay"}};
     for (const auto& printer : printers) {
         rows.push_back({MacToText(printer.MacAddress()), MacToHexText(printer.MacAddress()), std::string(printer.Ip()),
                         std::string(printer.SubnetMask()), std::string(printer.Gateway())});
     }
-    std::array<std::size_t, 5> widths{};
-    for (const auto& row : rows) {
-        for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
-    }
-    for (const auto& row : rows) {
-        std::string line;
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            line += row[i];
-            if (i + 1 < row.size()) line += std::string(widths[i] - row[i].size() + 2, ' ');
-        }
-        out << line << '\n';
-    }
+    PrintTextTable(out, rows);
 }
 
 void PrintJson(std::ostream& out, const std::vector<DiscoveredPrinter>& printers) {
