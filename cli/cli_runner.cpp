@@ -214,6 +214,9 @@ Result<std::vector<SendPiece>> BuildPieces(const CliCommand& command, const CliA
     return std::vector<SendPiece>{SendPiece::Bytes(std::move(bytes).value())};
 }
 
+// Bytes turned to text at a time by a dry run.
+constexpr std::size_t kHexSlice = 16 * 1024;
+
 // --dry-run: the bytes as one hex line, streamed, so a file of any size (or
 // a device that never ends) is printed in bounded memory until Ctrl-C.
 int PrintHex(CliEnvironment& env, const std::vector<SendPiece>& pieces, const TransferControl& control) {
@@ -227,8 +230,11 @@ int PrintHex(CliEnvironment& env, const std::vector<SendPiece>& pieces, const Tr
         if (step == SendSource::Step::End) break;
         if (step == SendSource::Step::Failed) return Failure(env, source.Failure());
         if (step == SendSource::Step::Cancelled || control.Cancelled()) return Failure(env, CancelledNotice());
-        env.out << (first ? "" : " ") << ToHex(chunk);
-        first = false;
+        // In slices, so the text takes a small buffer whatever the chunk's size.
+        for (std::size_t at = 0; at < chunk.size(); at += kHexSlice) {
+            env.out << (first ? "" : " ") << ToHex(chunk.subspan(at, std::min(kHexSlice, chunk.size() - at)));
+            first = false;
+        }
     }
     // Output that never arrived (a full disk, a closed pipe) is no success.
     if (env.out) env.out << '\n' << std::flush;

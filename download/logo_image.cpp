@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "download/logo_dither.h"
+
 namespace kelvad {
 
 namespace {
@@ -30,25 +32,6 @@ std::array<std::uint8_t, 256> BuildThresholds() {
     // The printer's table holds 254 where the rule gives 255, so white never prints.
     table[15 * 16 + 0] = 254;
     return table;
-}
-
-// The three products, each exactly as the formula computes it, so the sum
-// below equals the formula's to the last bit.
-struct GreyWeights {
-    std::array<double, 256> red{}, green{}, blue{};
-    GreyWeights() {
-        for (int v = 0; v < 256; ++v) {
-            red[static_cast<std::size_t>(v)] = v * 0.30;
-            green[static_cast<std::size_t>(v)] = v * 0.59;
-            blue[static_cast<std::size_t>(v)] = v * 0.11;
-        }
-    }
-    std::uint8_t Of(Rgb c) const { return static_cast<std::uint8_t>((red[c.r] + green[c.g]) + blue[c.b]); }
-};
-
-const GreyWeights& Weights() {
-    static const GreyWeights weights;
-    return weights;
 }
 
 // Dithers each row as it arrives and sets its dots in the block.
@@ -79,36 +62,25 @@ public:
     }
 
     void Row(std::int32_t y, std::span<const Rgb> pixels) override {
-        // Rows come in file order, so the eight rows of a byte arrive one
-        // after another: their dots gather in `band_` and reach the
-        // column-major block in one pass per band instead of one per row.
-        const std::size_t band = static_cast<std::size_t>(y) / 8;
-        if (band != band_) {
-            Flush();
-            band_ = band;
-        }
-        const auto& t = DitherThresholds();
-        const unsigned row = static_cast<unsigned>(y) % 16;
-        // This row's sixteen thresholds, in the order the columns meet them.
-        std::array<std::uint8_t, 16> thresholds{};
-        for (unsigned column = 0; column < 16; ++column) thresholds[column] = t[column * 16 + row];
-        const std::uint8_t mask = static_cast<std::uint8_t>(0x80u >> (static_cast<unsigned>(y) % 8));
-        const std::size_t width = pixels.size();
+        const RowThresholds thresholds = Start(y);
+        const std::uint8_t mask = MaskOf(y);
         std::uint8_t* gathered = gathered_.data();
-        // Branch-free: whether a dot is set depends on the picture, which the
-        // processor cannot guess.
         if (info_.blackAndWhite) {
-            // The monochrome form: black or white by colour, so white never speckles.
-            for (std::size_t x = 0; x < width; ++x) {
+            // The monochrome form: black or white by colour, so white never
+            // speckles. Branch-free: whether a dot is set depends on the
+            // picture, which the processor cannot guess.
+            for (std::size_t x = 0; x < pixels.size(); ++x) {
                 gathered[x] |= static_cast<std::uint8_t>(mask & -(thresholds[x % 16] >= pixels[x].r));
             }
         } else {
-            const GreyWeights& weights = Weights();
-            for (std::size_t x = 0; x < width; ++x) {
-                gathered[x] |= static_cast<std::uint8_t>(mask & -(thresholds[x % 16] >= weights.Of(pixels[x])));
-            }
+            DitherRgbRow(pixels, thresholds, mask, gathered);
         }
-        pending_ = true;
+    }
+
+    bool StoredBgrRow(std::int32_t y, std::span<const std::uint8_t> bytes, std::size_t step) override {
+        const RowThresholds thresholds = Start(y);
+        DitherBgrRow(bytes.data(), step, gathered_.size(), thresholds, MaskOf(y), gathered_.data());
+        return true;
     }
 
     // Writes the band gathered last into the block.
@@ -121,6 +93,28 @@ public:
     }
 
 private:
+    // Rows come in file order, so the eight rows of a byte arrive one after
+    // another: their dots gather in `gathered_` and reach the column-major
+    // block in one pass per band instead of one per row. Returns the row's
+    // sixteen thresholds, in the order the columns meet them.
+    RowThresholds Start(std::int32_t y) {
+        const std::size_t band = static_cast<std::size_t>(y) / 8;
+        if (band != band_) {
+            Flush();
+            band_ = band;
+        }
+        pending_ = true;
+        const auto& t = DitherThresholds();
+        const unsigned row = static_cast<unsigned>(y) % 16;
+        RowThresholds thresholds{};
+        for (unsigned column = 0; column < 16; ++column) thresholds[column] = t[column * 16 + row];
+        return thresholds;
+    }
+
+    static std::uint8_t MaskOf(std::int32_t y) {
+        return static_cast<std::uint8_t>(0x80u >> (static_cast<unsigned>(y) % 8));
+    }
+
     LogoImage& logo_;
     BmpInfo info_;
     std::size_t columnBytes_ = 0;
