@@ -223,6 +223,7 @@ int PrintHex(CliEnvironment& env, const std::vector<SendPiece>& pieces, const Tr
     SendSource source(pieces);
     if (auto refused = source.Open()) return Failure(env, *refused);
     bool first = true;
+    std::string text;  // one slice's hex at a time, its buffer reused
     errno = 0;
     while (env.out) {
         ByteView chunk;
@@ -232,7 +233,9 @@ int PrintHex(CliEnvironment& env, const std::vector<SendPiece>& pieces, const Tr
         if (step == SendSource::Step::Cancelled || control.Cancelled()) return Failure(env, CancelledNotice());
         // In slices, so the text takes a small buffer whatever the chunk's size.
         for (std::size_t at = 0; at < chunk.size(); at += kHexSlice) {
-            env.out << (first ? "" : " ") << ToHex(chunk.subspan(at, std::min(kHexSlice, chunk.size() - at)));
+            text.assign(first ? "" : " ");
+            AppendHex(chunk.subspan(at, std::min(kHexSlice, chunk.size() - at)), text);
+            env.out << text;
             first = false;
         }
     }

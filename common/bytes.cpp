@@ -22,15 +22,21 @@ constexpr std::array<char, 512> kHexPairs = [] {
 }  // namespace
 
 std::string ToHex(ByteView bytes) {
-    if (bytes.empty()) return {};
+    std::string text;
+    AppendHex(bytes, text);
+    return text;
+}
+
+void AppendHex(ByteView bytes, std::string& text) {
+    if (bytes.empty()) return;
     // Sized once and filled in place: a dry run prints megabytes of this.
-    std::string text(bytes.size() * 3 - 1, ' ');
-    char* out = text.data();
+    const std::size_t start = text.size();
+    text.resize(start + bytes.size() * 3 - 1, ' ');
+    char* out = text.data() + start;
     for (const std::uint8_t byte : bytes) {
         std::memcpy(out, &kHexPairs[2 * std::size_t{byte}], 2);
         out += 3;
     }
-    return text;
 }
 
 static int HexValue(char c) {

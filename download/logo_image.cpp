@@ -34,6 +34,12 @@ std::array<std::uint8_t, 256> BuildThresholds() {
     return table;
 }
 
+// Rows come in file order, so the rows of a group of bands arrive one after
+// another: their dots gather row-major, one row of bytes per band, and reach
+// the column-major block a column's run of bytes at a time when the group is
+// done, instead of a byte per column for every band.
+constexpr std::size_t kBandsPerGroup = 8;
+
 // Dithers each row as it arrives and sets its dots in the block.
 class LogoBuilder : public BmpRowSink {
 public:
@@ -52,19 +58,20 @@ public:
         const std::uint32_t xUnits = logo_.widthDots / 8;
         const std::uint32_t yUnits = logo_.heightDots / 8;
         columnBytes_ = yUnits;
+        width_ = static_cast<std::size_t>(info.width);
         logo_.block.assign(kLogoBlockHeaderSize + std::size_t{logo_.widthDots} * yUnits, 0);
         logo_.block[0] = static_cast<std::uint8_t>(xUnits % 256);
         logo_.block[1] = static_cast<std::uint8_t>(xUnits / 256);
         logo_.block[2] = static_cast<std::uint8_t>(yUnits % 256);
         logo_.block[3] = static_cast<std::uint8_t>(yUnits / 256);
-        gathered_.assign(static_cast<std::size_t>(info.width), 0);
+        gathered_.assign(kBandsPerGroup * width_, 0);
         return std::nullopt;
     }
 
     void Row(std::int32_t y, std::span<const Rgb> pixels) override {
-        const RowThresholds thresholds = Start(y);
+        const RowThresholds thresholds = ThresholdsOf(y);
         const std::uint8_t mask = MaskOf(y);
-        std::uint8_t* gathered = gathered_.data();
+        std::uint8_t* gathered = BandOf(y);
         if (info_.blackAndWhite) {
             // The monochrome form: black or white by colour, so white never
             // speckles. Branch-free: whether a dot is set depends on the
@@ -78,32 +85,43 @@ public:
     }
 
     bool StoredBgrRow(std::int32_t y, std::span<const std::uint8_t> bytes, std::size_t step) override {
-        const RowThresholds thresholds = Start(y);
-        DitherBgrRow(bytes.data(), step, gathered_.size(), thresholds, MaskOf(y), gathered_.data());
+        std::uint8_t* gathered = BandOf(y);
+        DitherBgrRow(bytes.data(), step, width_, ThresholdsOf(y), MaskOf(y), gathered);
         return true;
     }
 
-    // Writes the band gathered last into the block.
+    // Writes the group gathered last into the block.
     void Flush() {
         if (!pending_) return;
-        std::uint8_t* byte = logo_.block.data() + kLogoBlockHeaderSize + band_;
-        for (std::size_t x = 0; x < gathered_.size(); ++x, byte += columnBytes_) *byte |= gathered_[x];
+        const std::size_t firstBand = group_ * kBandsPerGroup;
+        const std::size_t bands = std::min(kBandsPerGroup, columnBytes_ - firstBand);
+        std::uint8_t* column = logo_.block.data() + kLogoBlockHeaderSize + firstBand;
+        const std::uint8_t* gathered = gathered_.data();
+        for (std::size_t x = 0; x < width_; ++x, column += columnBytes_) {
+            if (bands == kBandsPerGroup) {
+                for (std::size_t band = 0; band < kBandsPerGroup; ++band) column[band] |= gathered[band * width_ + x];
+            } else {
+                for (std::size_t band = 0; band < bands; ++band) column[band] |= gathered[band * width_ + x];
+            }
+        }
         std::fill(gathered_.begin(), gathered_.end(), 0);
         pending_ = false;
     }
 
 private:
-    // Rows come in file order, so the eight rows of a byte arrive one after
-    // another: their dots gather in `gathered_` and reach the column-major
-    // block in one pass per band instead of one per row. Returns the row's
-    // sixteen thresholds, in the order the columns meet them.
-    RowThresholds Start(std::int32_t y) {
+    // Where row y's dots gather, once the group before it is in the block.
+    std::uint8_t* BandOf(std::int32_t y) {
         const std::size_t band = static_cast<std::size_t>(y) / 8;
-        if (band != band_) {
+        if (band / kBandsPerGroup != group_) {
             Flush();
-            band_ = band;
+            group_ = band / kBandsPerGroup;
         }
         pending_ = true;
+        return gathered_.data() + band % kBandsPerGroup * width_;
+    }
+
+    // Row y's sixteen thresholds, in the order the columns meet them.
+    static RowThresholds ThresholdsOf(std::int32_t y) {
         const auto& t = DitherThresholds();
         const unsigned row = static_cast<unsigned>(y) % 16;
         RowThresholds thresholds{};
@@ -118,8 +136,9 @@ private:
     LogoImage& logo_;
     BmpInfo info_;
     std::size_t columnBytes_ = 0;
-    std::vector<std::uint8_t> gathered_;  // one byte per column of the current band
-    std::size_t band_ = 0;
+    std::size_t width_ = 0;
+    std::vector<std::uint8_t> gathered_;  // kBandsPerGroup rows of one byte per column
+    std::size_t group_ = 0;
     bool pending_ = false;
 };
 
