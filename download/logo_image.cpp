@@ -97,11 +97,13 @@ public:
         const std::size_t bands = std::min(kBandsPerGroup, columnBytes_ - firstBand);
         std::uint8_t* column = logo_.block.data() + kLogoBlockHeaderSize + firstBand;
         const std::uint8_t* gathered = gathered_.data();
-        for (std::size_t x = 0; x < width_; ++x, column += columnBytes_) {
+        const std::size_t width = width_;
+        const std::size_t columnBytes = columnBytes_;
+        for (std::size_t x = 0; x < width; ++x, column += columnBytes) {
             if (bands == kBandsPerGroup) {
-                for (std::size_t band = 0; band < kBandsPerGroup; ++band) column[band] |= gathered[band * width_ + x];
+                for (std::size_t band = 0; band < kBandsPerGroup; ++band) column[band] |= gathered[band * width + x];
             } else {
-                for (std::size_t band = 0; band < bands; ++band) column[band] |= gathered[band * width_ + x];
+                for (std::size_t band = 0; band < bands; ++band) column[band] |= gathered[band * width + x];
             }
         }
         std::fill(gathered_.begin(), gathered_.end(), 0);
