@@ -22,39 +22,47 @@ int FormulaGrey(Rgb c) {
     return FormulaGrey(c.r, c.g, c.b);
 }
 
+// One row of colours in the three forms the dither loops read.
+struct TestRow {
+    std::vector<Rgb> colours;
+    std::vector<std::uint8_t> bgr, bgrx;
+
+    void Add(Rgb c) {
+        colours.push_back(c);
+        bgr.insert(bgr.end(), {c.b, c.g, c.r});
+        bgrx.insert(bgrx.end(), {c.b, c.g, c.r, 0xA5});  // the byte of no colour must not count
+    }
+};
+
 struct RowKernel {
     const char* name;
-    std::function<void(const std::vector<Rgb>&, const RowThresholds&, std::uint8_t, std::uint8_t*)> dither;
+    std::function<void(const TestRow&, const RowThresholds&, std::uint8_t, std::uint8_t*)> dither;
 };
 
 // Every way a row reaches the dots: stored 24- and 32-bit pixels with and
 // without vector instructions, and colours from the reader.
 std::vector<RowKernel> RowKernels() {
-    const auto stored = [](const std::vector<Rgb>& pixels, std::size_t step) {
-        std::vector<std::uint8_t> bytes;
-        bytes.reserve(pixels.size() * step);
-        for (Rgb c : pixels) {
-            bytes.insert(bytes.end(), {c.b, c.g, c.r});
-            if (step == 4) bytes.push_back(0xA5);  // the byte of no colour must not count
-        }
-        return bytes;
+    using T = const RowThresholds&;
+    return {
+        {"DitherBgrRow, 24-bit",
+         [](const TestRow& row, T t, std::uint8_t mask, std::uint8_t* dots) {
+             DitherBgrRow(row.bgr.data(), 3, row.colours.size(), t, mask, dots);
+         }},
+        {"DitherBgrRow, 32-bit",
+         [](const TestRow& row, T t, std::uint8_t mask, std::uint8_t* dots) {
+             DitherBgrRow(row.bgrx.data(), 4, row.colours.size(), t, mask, dots);
+         }},
+        {"DitherBgrRowPortable, 24-bit",
+         [](const TestRow& row, T t, std::uint8_t mask, std::uint8_t* dots) {
+             DitherBgrRowPortable(row.bgr.data(), 3, row.colours.size(), t, mask, dots);
+         }},
+        {"DitherBgrRowPortable, 32-bit",
+         [](const TestRow& row, T t, std::uint8_t mask, std::uint8_t* dots) {
+             DitherBgrRowPortable(row.bgrx.data(), 4, row.colours.size(), t, mask, dots);
+         }},
+        {"DitherRgbRow", [](const TestRow& row, T t, std::uint8_t mask,
+                            std::uint8_t* dots) { DitherRgbRow(row.colours, t, mask, dots); }},
     };
-    std::vector<RowKernel> kernels;
-    for (std::size_t step : {std::size_t{3}, std::size_t{4}}) {
-        kernels.push_back(
-            {step == 3 ? "DitherBgrRow, 24-bit" : "DitherBgrRow, 32-bit",
-             [=](const std::vector<Rgb>& pixels, const RowThresholds& t, std::uint8_t mask, std::uint8_t* dots) {
-                 DitherBgrRow(stored(pixels, step).data(), step, pixels.size(), t, mask, dots);
-             }});
-        kernels.push_back(
-            {step == 3 ? "DitherBgrRowPortable, 24-bit" : "DitherBgrRowPortable, 32-bit",
-             [=](const std::vector<Rgb>& pixels, const RowThresholds& t, std::uint8_t mask, std::uint8_t* dots) {
-                 DitherBgrRowPortable(stored(pixels, step).data(), step, pixels.size(), t, mask, dots);
-             }});
-    }
-    kernels.push_back({"DitherRgbRow", [](const std::vector<Rgb>& pixels, const RowThresholds& t, std::uint8_t mask,
-                                          std::uint8_t* dots) { DitherRgbRow(pixels, t, mask, dots); }});
-    return kernels;
 }
 
 // All 16.7 million colours, each against the threshold equal to its grey
@@ -65,37 +73,39 @@ TEST(DitherRow, EveryColourPrintsExactlyWhenItsFormulaGreyIsAtMostTheThreshold) 
     constexpr std::uint8_t kMask = 0x10;
     constexpr std::uint8_t kOtherBits = 0x83;  // set before the call; must stay as they are
     const std::vector<RowKernel> kernels = RowKernels();
+    std::vector<std::uint8_t> expected;
     std::vector<std::uint8_t> dots;
     for (int r = 0; r < 256; ++r) {
         // The colours of this red, by grey level: a row shares its thresholds.
-        std::vector<std::vector<Rgb>> byGrey(256);
+        std::vector<TestRow> byGrey(256);
         for (int g = 0; g < 256; ++g) {
             for (int b = 0; b < 256; ++b) {
-                byGrey[static_cast<std::size_t>(FormulaGrey(r, g, b))].push_back(
+                byGrey[static_cast<std::size_t>(FormulaGrey(r, g, b))].Add(
                     Rgb{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)});
             }
         }
         for (int grey = 0; grey < 256; ++grey) {
-            const std::vector<Rgb>& row = byGrey[static_cast<std::size_t>(grey)];
-            if (row.empty()) continue;
-            for (int parity = 0; parity < 2; ++parity) {
+            const TestRow& row = byGrey[static_cast<std::size_t>(grey)];
+            const std::size_t width = row.colours.size();
+            for (int parity = 0; parity < 2 && width > 0; ++parity) {
                 RowThresholds thresholds{};
                 for (std::size_t k = 0; k < thresholds.size(); ++k) {
                     const int below = std::max(grey - 1, 0);
                     thresholds[k] = static_cast<std::uint8_t>(static_cast<int>(k % 2) == parity ? grey : below);
                 }
+                expected.resize(width);
+                for (std::size_t x = 0; x < width; ++x) {
+                    expected[x] = kOtherBits | (thresholds[x % 16] >= grey ? kMask : 0);
+                }
                 for (const RowKernel& kernel : kernels) {
-                    dots.assign(row.size(), kOtherBits);
+                    dots.assign(width, kOtherBits);
                     kernel.dither(row, thresholds, kMask, dots.data());
-                    for (std::size_t x = 0; x < row.size(); ++x) {
-                        const bool prints = thresholds[x % 16] >= grey;
-                        const std::uint8_t expected = kOtherBits | (prints ? kMask : 0);
-                        if (dots[x] != expected) {
-                            FAIL() << kernel.name << ": colour " << r << "," << int(row[x].g) << "," << int(row[x].b)
-                                   << " (grey " << grey << ") under threshold " << int(thresholds[x % 16]) << " gave "
-                                   << int(dots[x]) << ", not " << int(expected);
-                        }
-                    }
+                    if (dots == expected) continue;
+                    const auto x = static_cast<std::size_t>(
+                        std::mismatch(dots.begin(), dots.end(), expected.begin()).first - dots.begin());
+                    FAIL() << kernel.name << ": colour " << r << "," << int(row.colours[x].g) << ","
+                           << int(row.colours[x].b) << " (grey " << grey << ") under threshold "
+                           << int(thresholds[x % 16]) << " gave " << int(dots[x]) << ", not " << int(expected[x]);
                 }
             }
         }
