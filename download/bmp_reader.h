@@ -5,8 +5,9 @@
 // bottom-up or top-down.
 //
 // Rows are handed out one at a time, in the order the file stores them, so
-// memory stays at a few rows (a read's worth) whatever the image size. Nothing is allocated
-// from a header's claims before they are checked against the file's size.
+// memory stays at a read's worth of rows whatever the image size. Nothing is
+// allocated from a header's claims before they are checked against the
+// file's size.
 
 #include <cstddef>
 #include <cstdint>
