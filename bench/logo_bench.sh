@@ -1,17 +1,25 @@
 #!/bin/sh
 # Logo conversion against ImageMagick's ordered dither and against reading the
-# file with cat: wall time and peak memory of each on one 4000 x 4000 24-bit BMP.
+# file with cat: median wall time and peak memory of each on one 4000 x 4000
+# 24-bit BMP, then how ours compares. Ours runs twice: as kelvad-printer
+# --dry-run logos (the hex of the whole download) and as bench/logo_convert,
+# the conversion alone without the libraries the tool loads for its links;
+# both are first checked to give the same bytes.
 #
 #   bench/logo_bench.sh [BUILD_DIR]      (default: build)
-# Needs python3, GNU time and Debian's imagemagick (installed when missing and
-# run as root). Prints one line per tool; nothing is asserted.
+# RUNS (default 11) sets the runs of each command, taken in turns; ImageMagick,
+# at seconds a run, gets at most 3. Needs python3, GNU time and Debian's
+# imagemagick (installed when missing and run as root). Nothing is asserted.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 tool=$build/bin/kelvad-printer
+convert_alone=$build/bin/logo_convert
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-[ -x "$tool" ] || { echo "build $tool first" >&2; exit 1; }
+for program in "$tool" "$convert_alone"; do
+  [ -x "$program" ] || { echo "build $program first" >&2; exit 1; }
+done
 # Debian's convert, never another one earlier on PATH.
 convert=/usr/bin/convert
 if [ ! -x "$convert" ] && [ "$(id -u)" -eq 0 ]; then
@@ -21,23 +29,34 @@ fi
 python3 "$root/bench/make_bmp.py" "$work/in.bmp" 4000 4000
 cat "$work/in.bmp" >/dev/null  # warm the page cache for every contender
 
-measure() {  # NAME COMMAND...: best wall time of three runs, and its peak memory
-  name=$1; shift
-  best=""
-  for _ in 1 2 3; do
-    /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; return 1; }
-    read -r wall rss <"$work/time"
-    if [ -z "$best" ] || [ "$(echo "$wall < $best" | bc)" = 1 ]; then best=$wall; mem=$rss; fi
-  done
-  printf '%-34s %8s s %8.1f MiB\n' "$name" "$best" "$(echo "$mem / 1024" | bc -l)"
-}
+"$tool" --dry-run logos "$work/in.bmp" >"$work/dry-run.txt"
+"$convert_alone" "$work/in.bmp" | python3 -c 'import sys; print(sys.stdin.buffer.read().hex(" ").upper())' \
+  >"$work/alone.txt"
+cmp -s "$work/dry-run.txt" "$work/alone.txt" || { echo "logo_convert and --dry-run logos differ" >&2; exit 1; }
+rm -f "$work/dry-run.txt" "$work/alone.txt"
 
-echo "input: $(stat -c %s "$work/in.bmp") bytes, 4000 x 4000, 24 bits per pixel"
-measure "cat IN > /dev/null" sh -c "cat '$work/in.bmp' >/dev/null"
-measure "kelvad-printer --dry-run logos" "$tool" --dry-run logos "$work/in.bmp"
-measure "kelvad-printer logos --preview" "$tool" logos --preview "$work/out.png" "$work/in.bmp"
+runs=${RUNS:-11}
+echo "input: $(stat -c %s "$work/in.bmp") bytes, 4000 x 4000, 24 bits per pixel; medians of $runs runs"
+python3 "$root/bench/median_run.py" "$runs" \
+  "cat IN > /dev/null" cat "$work/in.bmp" ';' \
+  "kelvad-printer --dry-run logos" "$tool" --dry-run logos "$work/in.bmp" ';' \
+  "logo_convert (conversion alone)" "$convert_alone" "$work/in.bmp" ';' \
+  "kelvad-printer logos --preview" "$tool" logos --preview "$work/out.png" "$work/in.bmp" | tee "$work/lines"
 if [ -x "$convert" ]; then
-  measure "convert -ordered-dither o8x8" "$convert" "$work/in.bmp" -colorspace gray -ordered-dither o8x8 "$work/out.pbm"
+  python3 "$root/bench/median_run.py" "$(( runs < 3 ? runs : 3 ))" "convert -ordered-dither o8x8" \
+    "$convert" "$work/in.bmp" -colorspace gray -ordered-dither o8x8 "$work/out.pbm" | tee -a "$work/lines"
 else
   echo "convert: Debian's imagemagick is not installed (run as root to install it)"
 fi
+# The figures the goals are set in: ours against cat and against ImageMagick
+# (the median is the sixth field from the end of a line).
+awk '/^cat / { cat = $(NF - 6) } /^convert / { magick = $(NF - 6) }
+     /--dry-run logos/ { name[++n] = "kelvad-printer --dry-run logos"; wall[n] = $(NF - 6) }
+     /^logo_convert/ { name[++n] = "logo_convert"; wall[n] = $(NF - 6) }
+     END {
+       for (i = 1; i <= n; ++i) {
+         printf "%s: %.2f x cat", name[i], wall[i] / cat
+         if (magick > 0) printf ", 1/%.0f of ImageMagick", magick / wall[i]
+         print ""
+       }
+     }' "$work/lines"

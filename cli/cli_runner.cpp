@@ -214,12 +214,16 @@ Result<std::vector<SendPiece>> BuildPieces(const CliCommand& command, const CliA
     return std::vector<SendPiece>{SendPiece::Bytes(std::move(bytes).value())};
 }
 
+// Bytes turned to text at a time by a dry run.
+constexpr std::size_t kHexSlice = 16 * 1024;
+
 // --dry-run: the bytes as one hex line, streamed, so a file of any size (or
 // a device that never ends) is printed in bounded memory until Ctrl-C.
 int PrintHex(CliEnvironment& env, const std::vector<SendPiece>& pieces, const TransferControl& control) {
     SendSource source(pieces);
     if (auto refused = source.Open()) return Failure(env, *refused);
     bool first = true;
+    std::string text;  // one slice's hex at a time, its buffer reused
     errno = 0;
     while (env.out) {
         ByteView chunk;
@@ -227,8 +231,13 @@ int PrintHex(CliEnvironment& env, const std::vector<SendPiece>& pieces, const Tr
         if (step == SendSource::Step::End) break;
         if (step == SendSource::Step::Failed) return Failure(env, source.Failure());
         if (step == SendSource::Step::Cancelled || control.Cancelled()) return Failure(env, CancelledNotice());
-        env.out << (first ? "" : " ") << ToHex(chunk);
-        first = false;
+        // In slices, so the text takes a small buffer whatever the chunk's size.
+        for (std::size_t at = 0; at < chunk.size(); at += kHexSlice) {
+            text.assign(first ? "" : " ");
+            AppendHex(chunk.subspan(at, std::min(kHexSlice, chunk.size() - at)), text);
+            env.out << text;
+            first = false;
+        }
     }
     // Output that never arrived (a full disk, a closed pipe) is no success.
     if (env.out) env.out << '\n' << std::flush;

@@ -1,19 +1,42 @@
 #include "common/bytes.h"
 
+#include <array>
 #include <cctype>
+#include <cstring>
 
 namespace kelvad {
 
-std::string ToHex(ByteView bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    text.reserve(bytes.size() * 3);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i != 0) text.push_back(' ');
-        text.push_back(digits[bytes[i] >> 4]);
-        text.push_back(digits[bytes[i] & 0x0F]);
+namespace {
+
+// "00" to "FF", two characters per byte value.
+constexpr std::array<char, 512> kHexPairs = [] {
+    constexpr char digits[] = "0123456789ABCDEF";
+    std::array<char, 512> pairs{};
+    for (std::size_t value = 0; value < 256; ++value) {
+        pairs[2 * value] = digits[value >> 4];
+        pairs[2 * value + 1] = digits[value & 0x0F];
     }
+    return pairs;
+}();
+
+}  // namespace
+
+std::string ToHex(ByteView bytes) {
+    std::string text;
+    AppendHex(bytes, text);
     return text;
+}
+
+void AppendHex(ByteView bytes, std::string& text) {
+    if (bytes.empty()) return;
+    // Sized once and filled in place: a dry run prints megabytes of this.
+    const std::size_t start = text.size();
+    text.resize(start + bytes.size() * 3 - 1, ' ');
+    char* out = text.data() + start;
+    for (const std::uint8_t byte : bytes) {
+        std::memcpy(out, &kHexPairs[2 * std::size_t{byte}], 2);
+        out += 3;
+    }
 }
 
 static int HexValue(char c) {

@@ -32,6 +32,8 @@ constexpr std::int64_t kMaxPixelsPerMetre = 1'000'000;
 // per byte of data, and always up to 1024 x 1024.
 constexpr std::uint64_t kRlePixelsPerByte = 256;
 constexpr std::uint64_t kRleFreePixels = 1024ull * 1024ull;
+// How much uncompressed pixel data is read at once (at least one row).
+constexpr std::uint64_t kReadBlock = 256 * 1024;
 
 using Failure = std::optional<std::string>;
 
@@ -302,17 +304,39 @@ Failure ConvertRow(const Layout& layout, const std::uint8_t* in, Rgb* out) {
     }
 }
 
+// Whether rows can go to the sink as stored: 24-bit, or 32-bit with the
+// usual masks. Returns the bytes per pixel, or 0.
+std::size_t StoredBgrStep(const Layout& layout) {
+    if (layout.info.bitsPerPixel == 24) return 3;
+    if (layout.info.bitsPerPixel == 32 && layout.red.mask() == 0xFF0000 && layout.green.mask() == 0xFF00 &&
+        layout.blue.mask() == 0xFF) {
+        return 4;
+    }
+    return 0;
+}
+
 Failure ReadUncompressed(ByteSource& source, const Layout& layout, BmpRowSink& sink) {
-    std::vector<std::uint8_t> stored(layout.stride);
-    std::vector<Rgb> row(static_cast<std::size_t>(layout.info.width));
-    const std::int32_t height = layout.info.height;
-    for (std::int32_t i = 0; i < height; ++i) {
-        if (!source.ReadAt(layout.dataOffset + static_cast<std::uint64_t>(i) * layout.stride, stored.data(),
-                           stored.size())) {
+    // Many rows per read: a read per row costs more than converting a narrow
+    // row, and a block this size still stays in the processor's cache.
+    const std::uint64_t height = static_cast<std::uint64_t>(layout.info.height);
+    const std::uint64_t rowsPerRead = std::clamp<std::uint64_t>(kReadBlock / layout.stride, 1, height);
+    std::vector<std::uint8_t> stored(rowsPerRead * layout.stride);
+    const std::size_t bgrStep = StoredBgrStep(layout);
+    const std::size_t width = static_cast<std::size_t>(layout.info.width);
+    std::vector<Rgb> row;
+    for (std::uint64_t first = 0; first < height; first += rowsPerRead) {
+        const std::uint64_t rows = std::min(rowsPerRead, height - first);
+        if (!source.ReadAt(layout.dataOffset + first * layout.stride, stored.data(), rows * layout.stride)) {
             return "the file could not be read";
         }
-        if (auto failure = ConvertRow(layout, stored.data(), row.data())) return failure;
-        sink.Row(layout.topDown ? i : height - 1 - i, row);
+        for (std::uint64_t i = first; i < first + rows; ++i) {
+            const std::uint8_t* in = stored.data() + (i - first) * layout.stride;
+            const auto y = static_cast<std::int32_t>(layout.topDown ? i : height - 1 - i);
+            if (bgrStep != 0 && sink.StoredBgrRow(y, {in, width * bgrStep}, bgrStep)) continue;
+            row.resize(width);
+            if (auto failure = ConvertRow(layout, in, row.data())) return failure;
+            sink.Row(y, row);
+        }
     }
     return std::nullopt;
 }

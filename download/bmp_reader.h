@@ -5,9 +5,11 @@
 // bottom-up or top-down.
 //
 // Rows are handed out one at a time, in the order the file stores them, so
-// memory stays at a few rows whatever the image size. Nothing is allocated
-// from a header's claims before they are checked against the file's size.
+// memory stays at a read's worth of rows whatever the image size. Nothing is
+// allocated from a header's claims before they are checked against the
+// file's size.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -40,6 +42,13 @@ public:
     virtual std::optional<Notice> Begin(const BmpInfo& info) = 0;
     // Every row exactly once; `y` counts from the top.
     virtual void Row(std::int32_t y, std::span<const Rgb> pixels) = 0;
+    // Offers a row of 24- or 32-bit pixels as the file stores them: blue,
+    // green, red (and a byte of no colour when `step` is 4), `step` bytes
+    // apart, width x step bytes. A sink that takes them as they are saves
+    // the conversion and returns true; otherwise the row comes through Row.
+    virtual bool StoredBgrRow(std::int32_t /*y*/, std::span<const std::uint8_t> /*bytes*/, std::size_t /*step*/) {
+        return false;
+    }
 };
 
 // Reads the whole image into `sink`. A refusal names the reason in the

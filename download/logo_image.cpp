@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "download/logo_dither.h"
+
 namespace kelvad {
 
 namespace {
@@ -32,24 +34,11 @@ std::array<std::uint8_t, 256> BuildThresholds() {
     return table;
 }
 
-// The three products, each exactly as the formula computes it, so the sum
-// below equals the formula's to the last bit.
-struct GreyWeights {
-    std::array<double, 256> red{}, green{}, blue{};
-    GreyWeights() {
-        for (int v = 0; v < 256; ++v) {
-            red[static_cast<std::size_t>(v)] = v * 0.30;
-            green[static_cast<std::size_t>(v)] = v * 0.59;
-            blue[static_cast<std::size_t>(v)] = v * 0.11;
-        }
-    }
-    std::uint8_t Of(Rgb c) const { return static_cast<std::uint8_t>((red[c.r] + green[c.g]) + blue[c.b]); }
-};
-
-const GreyWeights& Weights() {
-    static const GreyWeights weights;
-    return weights;
-}
+// Rows come in file order, so the rows of a group of bands arrive one after
+// another: their dots gather row-major, one row of bytes per band, and reach
+// the column-major block a column's run of bytes at a time when the group is
+// done, instead of a byte per column for every band.
+constexpr std::size_t kBandsPerGroup = 8;
 
 // Dithers each row as it arrives and sets its dots in the block.
 class LogoBuilder : public BmpRowSink {
@@ -69,63 +58,89 @@ public:
         const std::uint32_t xUnits = logo_.widthDots / 8;
         const std::uint32_t yUnits = logo_.heightDots / 8;
         columnBytes_ = yUnits;
+        width_ = static_cast<std::size_t>(info.width);
         logo_.block.assign(kLogoBlockHeaderSize + std::size_t{logo_.widthDots} * yUnits, 0);
         logo_.block[0] = static_cast<std::uint8_t>(xUnits % 256);
         logo_.block[1] = static_cast<std::uint8_t>(xUnits / 256);
         logo_.block[2] = static_cast<std::uint8_t>(yUnits % 256);
         logo_.block[3] = static_cast<std::uint8_t>(yUnits / 256);
-        gathered_.assign(static_cast<std::size_t>(info.width), 0);
+        gathered_.assign(kBandsPerGroup * width_, 0);
         return std::nullopt;
     }
 
     void Row(std::int32_t y, std::span<const Rgb> pixels) override {
-        // Rows come in file order, so the eight rows of a byte arrive one
-        // after another: their dots gather in `band_` and reach the
-        // column-major block in one pass per band instead of one per row.
-        const std::size_t band = static_cast<std::size_t>(y) / 8;
-        if (band != band_) {
-            Flush();
-            band_ = band;
-        }
-        const auto& t = DitherThresholds();
-        const unsigned row = static_cast<unsigned>(y) % 16;
-        // This row's sixteen thresholds, in the order the columns meet them.
-        std::array<std::uint8_t, 16> thresholds{};
-        for (unsigned column = 0; column < 16; ++column) thresholds[column] = t[column * 16 + row];
-        const std::uint8_t mask = static_cast<std::uint8_t>(0x80u >> (static_cast<unsigned>(y) % 8));
-        const std::size_t width = pixels.size();
-        std::uint8_t* gathered = gathered_.data();
-        // Branch-free: whether a dot is set depends on the picture, which the
-        // processor cannot guess.
+        const RowThresholds thresholds = ThresholdsOf(y);
+        const std::uint8_t mask = MaskOf(y);
+        std::uint8_t* gathered = BandOf(y);
         if (info_.blackAndWhite) {
-            // The monochrome form: black or white by colour, so white never speckles.
-            for (std::size_t x = 0; x < width; ++x) {
+            // The monochrome form: black or white by colour, so white never
+            // speckles. Branch-free: whether a dot is set depends on the
+            // picture, which the processor cannot guess.
+            for (std::size_t x = 0; x < pixels.size(); ++x) {
                 gathered[x] |= static_cast<std::uint8_t>(mask & -(thresholds[x % 16] >= pixels[x].r));
             }
         } else {
-            const GreyWeights& weights = Weights();
-            for (std::size_t x = 0; x < width; ++x) {
-                gathered[x] |= static_cast<std::uint8_t>(mask & -(thresholds[x % 16] >= weights.Of(pixels[x])));
-            }
+            DitherRgbRow(pixels, thresholds, mask, gathered);
         }
-        pending_ = true;
     }
 
-    // Writes the band gathered last into the block.
+    bool StoredBgrRow(std::int32_t y, std::span<const std::uint8_t> bytes, std::size_t step) override {
+        std::uint8_t* gathered = BandOf(y);
+        DitherBgrRow(bytes.data(), step, width_, ThresholdsOf(y), MaskOf(y), gathered);
+        return true;
+    }
+
+    // Writes the group gathered last into the block.
     void Flush() {
         if (!pending_) return;
-        std::uint8_t* byte = logo_.block.data() + kLogoBlockHeaderSize + band_;
-        for (std::size_t x = 0; x < gathered_.size(); ++x, byte += columnBytes_) *byte |= gathered_[x];
+        const std::size_t firstBand = group_ * kBandsPerGroup;
+        const std::size_t bands = std::min(kBandsPerGroup, columnBytes_ - firstBand);
+        std::uint8_t* column = logo_.block.data() + kLogoBlockHeaderSize + firstBand;
+        const std::uint8_t* gathered = gathered_.data();
+        const std::size_t width = width_;
+        const std::size_t columnBytes = columnBytes_;
+        for (std::size_t x = 0; x < width; ++x, column += columnBytes) {
+            if (bands == kBandsPerGroup) {
+                for (std::size_t band = 0; band < kBandsPerGroup; ++band) column[band] |= gathered[band * width + x];
+            } else {
+                for (std::size_t band = 0; band < bands; ++band) column[band] |= gathered[band * width + x];
+            }
+        }
         std::fill(gathered_.begin(), gathered_.end(), 0);
         pending_ = false;
     }
 
 private:
+    // Where row y's dots gather, once the group before it is in the block.
+    std::uint8_t* BandOf(std::int32_t y) {
+        const std::size_t band = static_cast<std::size_t>(y) / 8;
+        if (band / kBandsPerGroup != group_) {
+            Flush();
+            group_ = band / kBandsPerGroup;
+        }
+        pending_ = true;
+        return gathered_.data() + band % kBandsPerGroup * width_;
+    }
+
+    // Row y's sixteen thresholds, in the order the columns meet them.
+    static RowThresholds ThresholdsOf(std::int32_t y) {
+        const auto& t = DitherThresholds();
+        const unsigned row = static_cast<unsigned>(y) % 16;
+        RowThresholds thresholds{};
+        for (unsigned column = 0; column < 16; ++column) thresholds[column] = t[column * 16 + row];
+        return thresholds;
+    }
+
+    static std::uint8_t MaskOf(std::int32_t y) {
+        return static_cast<std::uint8_t>(0x80u >> (static_cast<unsigned>(y) % 8));
+    }
+
     LogoImage& logo_;
     BmpInfo info_;
     std::size_t columnBytes_ = 0;
-    std::vector<std::uint8_t> gathered_;  // one byte per column of the current band
-    std::size_t band_ = 0;
+    std::size_t width_ = 0;
+    std::vector<std::uint8_t> gathered_;  // kBandsPerGroup rows of one byte per column
+    std::size_t group_ = 0;
     bool pending_ = false;
 };
 

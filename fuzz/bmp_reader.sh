@@ -14,7 +14,7 @@ mkdir -p "$out"
 "$cxx" -std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined \
   -fno-sanitize-recover=undefined -I"$root" \
   "$root/fuzz/bmp_reader_fuzz.cpp" "$root/download/bmp_reader.cpp" "$root/download/byte_source.cpp" \
-  "$root/download/logo_image.cpp" "$root/common/notice.cpp" "$root/common/text.cpp" \
+  "$root/download/logo_image.cpp" "$root/download/logo_dither.cpp" "$root/common/notice.cpp" "$root/common/text.cpp" \
   "$root/common/file_descriptor.cpp" "$root/l10n/message_catalog.cpp" "$root/l10n/fallback_text_table.cpp" \
   -o "$out/bmp_reader_fuzz"
 echo "built $out/bmp_reader_fuzz"

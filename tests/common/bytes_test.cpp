@@ -9,6 +9,11 @@ TEST(Hex, FormatsUpperCasePairs) {
     const PrinterCommand bytes{0x1F, 0x73, 0x02, 0xFF, 0x00};
     EXPECT_EQ(ToHex(bytes), "1F 73 02 FF 00");
     EXPECT_EQ(ToHex({}), "");
+    // Appending keeps what the buffer held; nothing is appended for no bytes.
+    std::string text = "1C 71 02 ";
+    AppendHex(bytes, text);
+    AppendHex({}, text);
+    EXPECT_EQ(text, "1C 71 02 1F 73 02 FF 00");
 }
 
 TEST(Hex, ParsesCommonSpellings) {
