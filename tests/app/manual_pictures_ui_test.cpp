@@ -3,7 +3,9 @@
 // entries, two print queues, a USB printer, network printers answering the
 // search). Each picture is checked to show what the manual says it shows, then
 // saved as <KELVAD_TEST_OUTPUT_DIR>/manual/<name>.png, from where
-// scripts/manual_pictures.sh copies it into docs/manual/.
+// scripts/manual_pictures.sh copies it into docs/manual/. The settings profile
+// the pictures save is kept there too (shop.kprofile): the script checks the
+// manual's example of the file format against it.
 //
 // As root the test moves into a network namespace of its own, where the
 // printers answer from 192.168.1.x addresses on its loopback device, as on a
