@@ -37,3 +37,14 @@ mkdir -p "$root/docs/manual"
 rm -f "$root"/docs/manual/*.png
 cp "${pictures[@]}" "$root/docs/manual/"
 echo "${#pictures[@]} pictures in docs/manual/"
+
+# The manual shows the profile that the pictures save as its example of the
+# file format; say so when the program now writes it differently.
+example="$output/manual/shop.kprofile"
+if [ -f "$example" ]; then
+  shown="$(awk '/^### The profile file/ { section = 1 } section && /^```ini/ { inside = 1; next }
+                inside && /^```/ { exit } inside { print }' "$root/docs/manual.md")"
+  if ! diff -u <(printf '%s\n' "$shown") "$example" >&2; then
+    echo "The example profile in docs/manual.md (\"The profile file\") differs from what the program writes now; update it." >&2
+  fi
+fi

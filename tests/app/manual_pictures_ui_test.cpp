@@ -3,7 +3,9 @@
 // entries, two print queues, a USB printer, network printers answering the
 // search). Each picture is checked to show what the manual says it shows, then
 // saved as <KELVAD_TEST_OUTPUT_DIR>/manual/<name>.png, from where
-// scripts/manual_pictures.sh copies it into docs/manual/.
+// scripts/manual_pictures.sh copies it into docs/manual/. The settings profile
+// the pictures save is kept there too (shop.kprofile): the script checks the
+// manual's example of the file format against it.
 //
 // As root the test moves into a network namespace of its own, where the
 // printers answer from 192.168.1.x addresses on its loopback device, as on a
@@ -16,10 +18,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -32,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <optional>
 
 #include "app/main_dlg.h"
 #include "discovery/param_set_dlg.h"
@@ -44,6 +49,8 @@
 #include "link/serial_config_dlg.h"
 #include "settings/base_tab_dlg.h"
 #include "settings/printer_set_dlg.h"
+#include "settings/profile_save_dlg.h"
+#include "settings/profile_secrets_dlg.h"
 #include "tests/support/loopback_printer.h"
 #include "tests/support/run_program.h"
 #include "tests/support/stand_in_printer.h"
@@ -52,6 +59,7 @@
 #include "widgets/controls_ui.h"
 #include "widgets/ip_address_edit_ui.h"
 #include "widgets/message_box_ui.h"
+#include "widgets/printer_sender_ui.h"
 #include "widgets/progress_dialog_ui.h"
 
 using namespace kelvad;
@@ -193,6 +201,22 @@ struct Desk {
     test::StandInPrinter standIn{network.printers[0], 0, replyPort, test::SearchReplyBytes(kMacs[0], kMask, kGateway)};
     test::LoopbackPrinter printer;
     std::unique_ptr<CMainDlg> window;
+};
+
+// The main window's link to a printer that is switched off after it has taken
+// its first command: every later send is refused, as by a printer that is gone.
+class GoneAfterFirstSend : public PrinterSender {
+public:
+    explicit GoneAfterFirstSend(CMainDlg& window) : window_(window) {}
+    bool Send(const PrinterCommand& command, bool notify) override {
+        if (sends_++ == 1) window_.State().tcp.port = gone_.Port();
+        return window_.Sender().Send(command, notify);
+    }
+
+private:
+    CMainDlg& window_;
+    test::RefusingPort gone_;
+    int sends_ = 0;
 };
 
 // Saves `window` for the manual once its layout has caught up with the last
@@ -385,6 +409,86 @@ private slots:
         QVERIFY(shownValue > 0);
         QCOMPARE(MessageBox::Shown().size(), std::size_t{1});
         QCOMPARE(MessageBox::Shown()[0].text, QStringLiteral("Cancelled"));
+    }
+
+    // A profile of three pages saved from Set Printer (the Wi-Fi key left
+    // out), then applied again: the prompt for the key, and the summary after
+    // the printer went away behind the first page. The file is kept beside
+    // the pictures as the manual's example of the format.
+    void settingsProfileSavedAndApplied() {
+        MessageBox::StopRecording();
+        Desk desk;
+        desk.PointAtPrinter(desk.printer.Port());
+        GoneAfterFirstSend sender(*desk.window);
+        CPrinterSetDlg dialog(sender, desk.window.get(), nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTabWidget* tabs = dialog.Tabs();
+        auto* baudRate = Control<QComboBox>(tabs->widget(0), 1015);
+        baudRate->setCurrentIndex(baudRate->findText(QStringLiteral("115200")));
+        QTest::keyClicks(Control<QLineEdit>(tabs->widget(2), 1032), QStringLiteral("Shop"));
+        desk.Click(tabs->widget(2), 1035);
+        QTest::keyClicks(Control<QLineEdit>(tabs->widget(2), 1041), QStringLiteral("not-in-the-file"));
+        auto* heatTime = Control<QLineEdit>(tabs->widget(5), 1081);
+        heatTime->clear();
+        QTest::keyClicks(heatTime, QStringLiteral("450"));
+
+        const QString path = QDir::current().filePath(QStringLiteral("shop.kprofile"));
+        dialog.SetSaveFileChooser([&](const QString&) { return path; });
+        const QStringList keep = {"Base", "Wifi", "Heart Time"};
+        QStringList offered;
+        {
+            ModalWatch watch = ModalWatch::For<CProfileSaveDlg>([&](CProfileSaveDlg* save) {
+                for (QCheckBox* page :
+                     save->findChild<QGroupBox*>(QStringLiteral("profilePages"))->findChildren<QCheckBox*>()) {
+                    offered << page->text() + (page->isChecked() ? "+" : "-");
+                    page->setChecked(keep.contains(page->text()));
+                }
+                SHOT(save, "profile-save");
+                QTest::mouseClick(save->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+            });
+            dialog.SaveProfile();
+            QVERIFY(watch.Ran());
+        }
+        // Every page but Search Printer is offered, all but Ethernet ticked.
+        QCOMPARE(offered, (QStringList{"Base+", "Ethernet-", "Wifi+", "BlackMark+", "VXM+", "Heart Time+",
+                                       "2D Barcode+", "Serial+", "BIG5+", "Sequence Number+"}));
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray text = saved.readAll();
+        QVERIFY(text.contains("[wifi]\nssid = \"Shop\"\n"));
+        QVERIFY(text.contains("# wpa-key is not saved"));
+        QVERIFY(!text.contains("not-in-the-file"));
+        QVERIFY(desk.WriteFile(qEnvironmentVariable("KELVAD_TEST_OUTPUT_DIR") + "/shop.kprofile", text));
+
+        dialog.SetApplyFileChooser([&] { return path; });
+        QStringList boxes;
+        std::optional<ModalWatch> summaryWatch;
+        ModalWatch failWatch = ModalWatch::For<QMessageBox>([&](QMessageBox* box) {
+            boxes << box->windowTitle() + ": " + box->text() + " | " + box->informativeText();
+            summaryWatch.emplace(
+                [&](QWidget* modal) {
+                    auto* summary = static_cast<QMessageBox*>(modal);
+                    boxes << summary->windowTitle() + ": " + summary->text();
+                    SHOT(summary, "profile-summary");
+                    summary->accept();
+                },
+                [](QWidget* modal) { return qobject_cast<QMessageBox*>(modal) != nullptr; });
+            box->accept();
+        });
+        ModalWatch askWatch = ModalWatch::For<CProfileSecretsDlg>([&](CProfileSecretsDlg* ask) {
+            QTest::keyClicks(ask->findChild<QLineEdit*>(QStringLiteral("wifiKey")), QStringLiteral("typed-key"));
+            SHOT(ask, "profile-secrets");
+            QTest::mouseClick(ask->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+        });
+        dialog.ApplyProfile();
+        QVERIFY(askWatch.Ran());
+        QVERIFY(failWatch.Ran());
+        QVERIFY(summaryWatch && summaryWatch->Ran());
+        QCOMPARE(boxes, (QStringList{"ERROR: Set fail | Connection refused",
+                                     "ERROR: Pages set: Base\nFailed: Wifi\nNot sent: Heart Time"}));
+        QCOMPARE(QString::fromStdString(ToHex(desk.printer.WaitForBytes())),
+                 QStringLiteral("1F 73 05 00 00 00 00 00 FF 00 00 1F 72 00 1F 74 00"));
     }
 
     // Boxes as the operator sees them: a refusal before Set Printer, a Set
