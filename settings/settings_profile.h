@@ -5,7 +5,8 @@
 //
 // Every command a page can send is optional: a profile holds just the
 // commands whose values it names, and applying it sends just those, page by
-// page in the dialog's order.
+// page in the dialog's order, except that the Wi-Fi and then the Ethernet page
+// go last (see BuildProfilePages).
 
 #include <array>
 #include <cstdint>
@@ -104,7 +105,9 @@ struct ProfilePage {
 };
 
 // Every command of the profile, built and checked before any is sent: the
-// first refusal is returned and nothing goes out.
+// first refusal is returned and nothing goes out. Pages come in the dialog's
+// order, but "wifi" and then "ethernet" last, as they can move a network
+// printer to another address.
 Result<std::vector<ProfilePage>> BuildProfilePages(const SettingsProfile& profile);
 
 }  // namespace kelvad

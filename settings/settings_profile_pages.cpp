@@ -29,10 +29,35 @@ void SetSecret(SettingsProfile& profile, SecretField field, std::string value) {
     }
 }
 
+namespace {
+
+// The Wi-Fi and Ethernet pages can move a network printer to another address:
+// sent earlier, they would leave every later page going to the old one. So
+// they go last, Ethernet after Wi-Fi, because a printer reached over its
+// Ethernet port must take every other page before it moves. The file keeps
+// the dialog's order; only sending changes.
+std::vector<ProfileSection> SendingOrder() {
+    const auto movesPrinter = [](const ProfileSection& section) {
+        return section.name == "wifi" || section.name == "ethernet";
+    };
+    std::vector<ProfileSection> order;
+    for (const ProfileSection& section : ProfileSections()) {
+        if (!movesPrinter(section)) order.push_back(section);
+    }
+    for (const std::string_view last : {"wifi", "ethernet"}) {
+        for (const ProfileSection& section : ProfileSections()) {
+            if (section.name == last) order.push_back(section);
+        }
+    }
+    return order;
+}
+
+}  // namespace
+
 Result<std::vector<ProfilePage>> BuildProfilePages(const SettingsProfile& profile) {
     const ProfileTable& table = TheProfileTable();
     std::vector<ProfilePage> pages;
-    for (const ProfileSection& section : ProfileSections()) {
+    for (const ProfileSection& section : SendingOrder()) {
         ProfilePage page{std::string(section.name), section.titleId, {}};
         for (const ProfileCommandInfo& command : table.commands) {
             if (command.section != section.name || !command.present(profile)) continue;

@@ -486,7 +486,7 @@ private slots:
         QVERIFY(failWatch.Ran());
         QVERIFY(summaryWatch && summaryWatch->Ran());
         QCOMPARE(boxes, (QStringList{"ERROR: Set fail | Connection refused",
-                                     "ERROR: Pages set: Base\nFailed: Wifi\nNot sent: Heart Time"}));
+                                     "ERROR: Pages set: Base\nFailed: Heart Time\nNot sent: Wifi"}));
         QCOMPARE(QString::fromStdString(ToHex(desk.printer.WaitForBytes())),
                  QStringLiteral("1F 73 05 00 00 00 00 00 FF 00 00 1F 72 00 1F 74 00"));
     }

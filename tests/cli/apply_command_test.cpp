@@ -66,8 +66,8 @@ TEST_F(ApplyCommand, PutsEachPageOnTheWireAsItsOwnSend) {
 
     const CliCall dry = CallCli({"--dry-run", "apply", profile, "--key-file", key});
     ASSERT_EQ(dry.status, kExitSuccess) << dry.err;
-    EXPECT_EQ(dry.out, std::string("base: ") + kShopBase + "\nwifi: " + kShopWifi + "\nheat-time: " + kShopHeat +
-                           "\nemulation: " + kShopEmulation + "\n");
+    EXPECT_EQ(dry.out, std::string("base: ") + kShopBase + "\nheat-time: " + kShopHeat +
+                           "\nemulation: " + kShopEmulation + "\nwifi: " + kShopWifi + "\n");
     EXPECT_EQ(printer.ConnectionCount(), 0u);
 
     // The key from standard input, as a shell loop would give it.
@@ -76,13 +76,30 @@ TEST_F(ApplyCommand, PutsEachPageOnTheWireAsItsOwnSend) {
     const auto connections = printer.WaitForConnections(4);
     ASSERT_EQ(connections.size(), 4u);
     EXPECT_EQ(ToHex(connections[0]), kShopBase);
-    EXPECT_EQ(ToHex(connections[1]), kShopWifi);
-    EXPECT_EQ(ToHex(connections[2]), kShopHeat);
-    EXPECT_EQ(ToHex(connections[3]), kShopEmulation);
+    EXPECT_EQ(ToHex(connections[1]), kShopHeat);
+    EXPECT_EQ(ToHex(connections[2]), kShopEmulation);
+    EXPECT_EQ(ToHex(connections[3]), kShopWifi);
     EXPECT_EQ(sent.out, "Printer                Pages taken                    Failed page  Why\n" +
                             Link(printer.Port()) +
-                            "  base,wifi,heat-time,emulation  -            -\n"
+                            "  base,heat-time,emulation,wifi  -            -\n"
                             "1 of 1 printer took every page.\n");
+}
+
+// A printer reached over TCP moves to its new address with the Ethernet page:
+// every other page must reach it before that, whatever the file's order.
+TEST_F(ApplyCommand, TheEthernetPageGoesLastSoTheOtherPagesReachTheOldAddress) {
+    test::LoopbackPrinter printer;
+    const std::string profile = File("move.profile",
+                                     "[base]\nbuzzer = on\n"
+                                     "[ethernet]\nip = 10.0.0.9\nsubnet-mask = 255.0.0.0\ngateway = 10.0.0.1\n"
+                                     "[heat-time]\nheat-time = 800\n");
+    const CliCall sent = CallCli({"--link", Link(printer.Port()), "apply", profile});
+    ASSERT_EQ(sent.status, kExitSuccess) << sent.err;
+    const auto connections = printer.WaitForConnections(3);
+    ASSERT_EQ(connections.size(), 3u);
+    EXPECT_EQ(ToHex(connections[0]), kSmallBase);
+    EXPECT_EQ(ToHex(connections[1]), kSmallHeat);
+    EXPECT_EQ(ToHex(connections[2]), "1F 69 0A 00 00 09 1F 25 00 FF 00 00 00 1F 25 01 0A 00 00 01");
 }
 
 TEST_F(ApplyCommand, AFleetGoesOnPastPrintersThatRefuseOrStaySilent) {

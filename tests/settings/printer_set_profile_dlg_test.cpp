@@ -1,8 +1,9 @@
 // Save Profile... and Apply Profile... of the Set Printer dialog: the file
 // written is the profile writer's text of the pages chosen, keys and PINs
 // only on request (then readable by the owner alone); applying a file shows
-// its refusal and sends nothing, or sends its pages in order, one send each,
-// stops at the first that fails and sums up.
+// its refusal and sends nothing, or sends its pages in order (those that may
+// move the printer last), one send each, stops at the first that fails and
+// sums up.
 
 #include <sys/stat.h>
 
@@ -246,8 +247,9 @@ private slots:
         QCOMPARE(FindControl<QComboBox>(Tab(dialog, 0), 1015)->currentText(), QStringLiteral("19200"));
     }
 
-    // Each page goes as one send of its commands back to back, in page order;
-    // the key the file lacks is asked for, sent, and not left in the page.
+    // Each page goes as one send of its commands back to back, in page order
+    // but Wi-Fi last (it may move the printer); the key the file lacks is
+    // asked for, sent, and not left in the page.
     void applySendsEachPageInOrder() {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("shop.kprofile"));
@@ -283,14 +285,14 @@ private slots:
         dialog.ApplyProfile();
         QVERIFY(askWatch.Ran());
         QVERIFY(summaryWatch.Ran());
-        QCOMPARE(summary, QStringLiteral("SUCCESS: Pages set: Base, Wifi, Heart Time, BIG5"));
+        QCOMPARE(summary, QStringLiteral("SUCCESS: Pages set: Base, Heart Time, BIG5, Wifi"));
 
         const auto connections = link.Printer().WaitForConnections(4);
         QStringList sent;
         for (const PrinterCommand& bytes : connections) sent << QString::fromStdString(ToHex(bytes));
-        QCOMPARE(sent, (QStringList{"1F 73 05 00 00 00 00 00 FF 00 00 1F 72 00 1F 74 00",
-                                    "1F 77 04 53 68 6F 70 02 01 02 6B 32 00", "1F 68 01 2B 02 1F 68 00 2B 02",
-                                    "1F 1B 1F 96 53 50 5A A5 02 03 55 0D"}));
+        QCOMPARE(sent,
+                 (QStringList{"1F 73 05 00 00 00 00 00 FF 00 00 1F 72 00 1F 74 00", "1F 68 01 2B 02 1F 68 00 2B 02",
+                              "1F 1B 1F 96 53 50 5A A5 02 03 55 0D", "1F 77 04 53 68 6F 70 02 01 02 6B 32 00"}));
         QCOMPARE(FindControl<QComboBox>(Tab(dialog, 0), 1015)->currentText(), QStringLiteral("115200"));
         QCOMPARE(FindControl<QLineEdit>(Tab(dialog, 2), 1032)->text(), QStringLiteral("Shop"));
         QCOMPARE(FindControl<QLineEdit>(Tab(dialog, 2), 1041)->text(), QString());

@@ -230,11 +230,15 @@ TEST(SettingsProfileText, IsWrittenAsTheFileShowsIt) {
               "number = 0001\n");
 }
 
-TEST(SettingsProfilePages, AreTheBuildersBytesInPageOrder) {
+TEST(SettingsProfilePages, AreTheBuildersBytesInSendingOrder) {
     // Written the way an operator would: first words, any case, #N, aliases;
-    // the pages out of order in the file.
+    // the pages out of order in the file. They go out in the dialog's order
+    // but for the two that can move a network printer: Wi-Fi, then Ethernet.
     const auto profile = ReadProfileText(
         "# a hand-written profile\n"
+        "[wifi]\n"
+        "ssid = Shop\n"
+        "security = open\n"
         "[sequence]\n"
         "code = 7\n"
         "[heat-time]\n"
@@ -263,12 +267,13 @@ TEST(SettingsProfilePages, AreTheBuildersBytesInPageOrder) {
     }
     EXPECT_EQ(got,
               "base (PO_PRINTER_SET_DLG_BASE): [1F 73 05 00 00 00 00 00 00 00 00 1F 72 00 1F 74 00]\n"
-              "ethernet (PO_PRINTER_SET_DLG_EHTERNET): [1F 62 44 01] [1F 70 00 00 00]\n"
               "black-mark (PO_PRINTER_SET_DLG_BM): [1F 1B 1F 80 5A A5 3C 44] [1F 1B 1F 81 5A A5 3C 60 09] "
               "[1D 28 46 04 00 02 00 28 00]\n"
               "heat-time (PO_PRINTER_SET_DLG_HEART_TIME): [1F 68 01 C2 01 1F 68 00 C2 01]\n"
               "emulation (PO_PRINTER_SET_DLG_BIG5): [1F 1B 1F 96 53 50 5A A5 02 03 66 0D]\n"
-              "sequence (PO_PRINTER_SET_DLG_OTHER): [1F 77 30 30 30 37 00 01]\n");
+              "sequence (PO_PRINTER_SET_DLG_OTHER): [1F 77 30 30 30 37 00 01]\n"
+              "wifi (PO_PRINTER_SET_DLG_WIFI): [1F 77 04 53 68 6F 70 00 00 00 00]\n"
+              "ethernet (PO_PRINTER_SET_DLG_EHTERNET): [1F 62 44 01] [1F 70 00 00 00]\n");
 }
 
 TEST(SettingsProfileText, RefusesNamingTheLine) {

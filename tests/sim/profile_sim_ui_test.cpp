@@ -2,16 +2,21 @@
 // line: the Set Printer pages are filled by keyboard and every Set button is
 // pressed against one virtual printer, the dialog saves its profile, and
 // "kelvad-printer apply" sends that profile to a fresh virtual printer. Both
-// printers receive the same bytes, page by page, and store the same state.
+// printers receive the same bytes, page by page (the command line sends the
+// pages that move the printer last), and store the same state.
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +49,13 @@ QString TestFolder(const QString& name) {
 QByteArray FileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// The virtual printer's stored state with its keys sorted: it keeps them in
+// the order they were first set, and the two sides set them in another order.
+QByteArray StateOf(const QString& path) {
+    const QJsonDocument state = QJsonDocument::fromJson(FileBytes(path));
+    return state.isObject() ? QJsonDocument(state.object()).toJson() : FileBytes(path);
 }
 
 bool WriteText(const QString& path, const QByteArray& text) {
@@ -93,6 +105,7 @@ void Press(QWidget* page, int id) {
 }
 
 struct PageFill {
+    const char* name;  // the page's section in the profile
     int tab;
     std::function<void(QWidget*)> fill;
     std::vector<int> setButtons;  // in the order the page's commands go
@@ -127,7 +140,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
 
         const std::vector<PageFill> pages = {
-            {0,
+            {"base",
+             0,
              [](QWidget* p) {
                  Choose(p, 1015, 5);
                  Choose(p, 1013, 17);
@@ -135,7 +149,8 @@ private slots:
                  Press(p, 1023);
              },
              {1024}},
-            {1,
+            {"ethernet",
+             1,
              [](QWidget* p) {
                  FindControl<IpAddressEdit>(p, 1026)->Field(0)->setFocus(Qt::TabFocusReason);
                  QVERIFY(test::TypeKeys("10.0.0.5{Tab}255.255.0.0{Tab}10.0.0.1"));
@@ -145,7 +160,8 @@ private slots:
                  Choose(p, 1027, 2);
              },
              {1028, 1029, 1030}},
-            {2,
+            {"wifi",
+             2,
              [](QWidget* p) {
                  Retype(p, 1032, QStringLiteral("Caf\u00e9 #1"));
                  Choose(p, 1077, 1);
@@ -154,7 +170,8 @@ private slots:
                  Retype(p, 1041, QStringLiteral("secret12"));
              },
              {1037}},
-            {3,
+            {"black-mark",
+             3,
              [](QWidget* p) {
                  Retype(p, 1078, QStringLiteral("20"));
                  Retype(p, 1046, QStringLiteral("5"));
@@ -162,7 +179,8 @@ private slots:
                  Retype(p, 1048, QStringLiteral("4"));
              },
              {1045, 1049, 1050, 1051}},
-            {4,
+            {"vxm",
+             4,
              [](QWidget* p) {
                  Choose(p, 1054, 4);
                  Retype(p, 1060, QStringLiteral("10"));
@@ -172,9 +190,10 @@ private slots:
                  Retype(p, 1052, QStringLiteral("SN9"));
              },
              {1062, 1066, 1067}},
-            {5, [](QWidget* p) { Retype(p, 1081, QStringLiteral("555")); }, {1082}},
-            {6, [](QWidget* p) { Choose(p, 1083, 1); }, {1084}},
-            {7,
+            {"heat-time", 5, [](QWidget* p) { Retype(p, 1081, QStringLiteral("555")); }, {1082}},
+            {"barcode-2d", 6, [](QWidget* p) { Choose(p, 1083, 1); }, {1084}},
+            {"serial-interface",
+             7,
              [](QWidget* p) {
                  Choose(p, 1086, 0);
                  Choose(p, 1087, 2);
@@ -182,8 +201,8 @@ private slots:
                  Choose(p, 1089, 2);
              },
              {1091}},
-            {9, [](QWidget* p) { Choose(p, 1109, 3); }, {1102, 1103, 1104, 1105, 1106, 1112}},
-            {10, [](QWidget* p) { Retype(p, 1161, QStringLiteral("AB")); }, {1160}},
+            {"emulation", 9, [](QWidget* p) { Choose(p, 1109, 3); }, {1102, 1103, 1104, 1105, 1106, 1112}},
+            {"sequence", 10, [](QWidget* p) { Retype(p, 1161, QStringLiteral("AB")); }, {1160}},
         };
         std::size_t presses = 0;
         for (const PageFill& page : pages) {
@@ -220,8 +239,12 @@ private slots:
         QVERIFY(QFile::exists(profile));
 
         QCOMPARE(FileBytes(profile).contains("secret12"), secretsInFile);
-        std::vector<std::string> command = {KELVAD_BIN_DIR "/kelvad-printer", "apply", profile.toStdString(), "--link",
-                                            "tcp://127.0.0.1:" + std::to_string(lineSide.relay->Port())};
+        std::vector<std::string> command = {KELVAD_BIN_DIR "/kelvad-printer",
+                                            "apply",
+                                            profile.toStdString(),
+                                            "--link",
+                                            "tcp://127.0.0.1:" + std::to_string(lineSide.relay->Port()),
+                                            "--json"};
         if (!secretsInFile) {
             QVERIFY(WriteText(folder + "/key", "secret12"));
             QVERIFY(WriteText(folder + "/pin", "1234"));
@@ -234,20 +257,34 @@ private slots:
         QCOMPARE(byPage.size(), pages.size());
 
         // The window sent each Set button on its own; the command line sends
-        // each page's commands in one go, in the same order.
+        // each page's commands in one go, Wi-Fi and Ethernet after the rest.
+        std::map<std::string, PrinterCommand> windowBytes;
         std::size_t next = 0;
-        for (std::size_t i = 0; i < pages.size(); ++i) {
-            PrinterCommand windowBytes;
-            for (std::size_t k = 0; k < pages[i].setButtons.size(); ++k, ++next) {
-                windowBytes.insert(windowBytes.end(), byButton[next].begin(), byButton[next].end());
+        for (const PageFill& page : pages) {
+            PrinterCommand& bytes = windowBytes[page.name];
+            for (std::size_t k = 0; k < page.setButtons.size(); ++k, ++next) {
+                bytes.insert(bytes.end(), byButton[next].begin(), byButton[next].end());
             }
-            QCOMPARE(ToHex(byPage[i]), ToHex(windowBytes));
         }
-        QCOMPARE(ToHex(byPage[0]), std::string("1F 73 05 01 00 00 00 00 0F 00 00 1F 72 01 1F 74 00"));
-        QCOMPARE(ToHex(byPage[2]), std::string("1F 77 08 43 61 66 C3 A9 20 23 31 03 01 08 73 65 63 72 65 74 31 32 01"));
-        QCOMPARE(ToHex(byPage[5]), std::string("1F 68 01 2B 02 1F 68 00 2B 02"));
-        QTRY_COMPARE_WITH_TIMEOUT(FileBytes(folder + "/line-state.json"), FileBytes(folder + "/window-state.json"),
-                                  5000);
+        const QJsonArray sentPages =
+            QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object().value("pages").toArray();
+        QStringList order;
+        for (const QJsonValue& name : sentPages) order << name.toString();
+        QCOMPARE(order, (QStringList{"base", "black-mark", "vxm", "heat-time", "barcode-2d", "serial-interface",
+                                     "emulation", "sequence", "wifi", "ethernet"}));
+        std::map<std::string, std::string> lineBytes;
+        for (std::size_t i = 0; i < byPage.size(); ++i) {
+            const std::string name = order.value(static_cast<qsizetype>(i)).toStdString();
+            lineBytes[name] = ToHex(byPage[i]);
+            QCOMPARE(lineBytes[name], ToHex(windowBytes[name]));
+        }
+        QCOMPARE(lineBytes["base"], std::string("1F 73 05 01 00 00 00 00 0F 00 00 1F 72 01 1F 74 00"));
+        QCOMPARE(lineBytes["wifi"],
+                 std::string("1F 77 08 43 61 66 C3 A9 20 23 31 03 01 08 73 65 63 72 65 74 31 32 01"));
+        QCOMPARE(lineBytes["heat-time"], std::string("1F 68 01 2B 02 1F 68 00 2B 02"));
+        QCOMPARE(lineBytes["ethernet"], std::string("1F 69 0A 00 00 05 1F 25 00 FF FF 00 00 1F 25 01 0A 00 00 01 "
+                                                    "1F 6D 00 1A FF 01 02 03 1F 70 01 00 01"));
+        QTRY_COMPARE_WITH_TIMEOUT(StateOf(folder + "/line-state.json"), StateOf(folder + "/window-state.json"), 5000);
         MessageBox::StopRecording();
     }
 };
