@@ -236,12 +236,13 @@ std::vector<CliCommand> ApplyCommands() {
     apply.arguments = "PROFILE";
     apply.details =
         std::string(
-            "Sends the pages of PROFILE (saved from Set Printer) page by page, in the dialog's order; a\n"
-            "page that fails stops that printer. The printers: --link (or KELVAD_PRINTER_LINK), --targets\n"
-            "FILE (one link per line, # comments), or --discover (every printer the network search finds,\n"
-            "reached at its raw port). A profile with an unknown field or a refused value sends nothing;\n"
-            "one that sets a fixed IP address or a MAC address goes to one printer only, as every printer\n"
-            "would get the same address.\n\n"
+            "Sends the pages of PROFILE (saved from Set Printer) page by page, in the dialog's order but\n"
+            "wifi and then ethernet last: they can move a network printer to another address, so every\n"
+            "other page reaches it first. A page that fails stops that printer. The printers: --link (or\n"
+            "KELVAD_PRINTER_LINK), --targets FILE (one link per line, # comments), or --discover (every\n"
+            "printer the network search finds, reached at its raw port). A profile with an unknown field\n"
+            "or a refused value sends nothing; one that sets a fixed IP address or a MAC address goes to\n"
+            "one printer only, as every printer would get the same address.\n\n"
             "A Wi-Fi key or PIN that the profile leaves out is asked for once, before anything is sent:\n"
             "from --key-file and --pin-file, or else one line each of standard input (not echoed on a\n"
             "terminal), never from an argument.\n\n"
