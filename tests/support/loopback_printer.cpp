@@ -28,24 +28,8 @@ constexpr auto kSlowReadPause = std::chrono::microseconds(200);
 
 LoopbackPrinter::LoopbackPrinter(Behaviour behaviour) : behaviour_(behaviour) {
     if (pipe2(stopPipe_, O_CLOEXEC) != 0) ThrowErrno("pipe2");
-    listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listenFd_ < 0) ThrowErrno("socket");
-    int on = 1;
-    setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (behaviour_ == Behaviour::ReadSlowly || behaviour_ == Behaviour::HoldReads) {
-        // Set before listen(): accepted sockets inherit it and the window is sized from it.
-        int size = kSlowReceiveBuffer;
-        setsockopt(listenFd_, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
-    }
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    if (bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) ThrowErrno("bind");
-    if (listen(listenFd_, 16) != 0) ThrowErrno("listen");
-    socklen_t length = sizeof address;
-    if (getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) ThrowErrno("getsockname");
-    port_ = ntohs(address.sin_port);
+    const bool smallWindow = behaviour_ == Behaviour::ReadSlowly || behaviour_ == Behaviour::HoldReads;
+    listenFd_ = ListenOnLoopback(port_, smallWindow ? kSlowReceiveBuffer : 0);
     acceptor_ = std::thread([this] { AcceptLoop(); });
 }
 
@@ -84,14 +68,8 @@ void LoopbackPrinter::AcceptLoop() {
         if (!WaitReadable(listenFd_)) return;
         int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) continue;
-        std::size_t index;
-        {
-            std::lock_guard lock(mutex_);
-            connections_.push_back(std::make_unique<Connection>());
-            index = connections_.size() - 1;
-        }
+        const std::size_t index = log_.Open();
         servers_.emplace_back([this, fd, index] { Serve(fd, index); });
-        changed_.notify_all();
     }
 }
 
@@ -112,19 +90,11 @@ void LoopbackPrinter::Serve(int fd, std::size_t index) {
         ssize_t n = recv(fd, buffer.data(), buffer.size(), 0);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;  // the peer shut its side (or reset)
-        {
-            std::lock_guard lock(mutex_);
-            auto& bytes = connections_[index]->bytes;
-            bytes.insert(bytes.end(), buffer.begin(), buffer.begin() + n);
-        }
+        log_.Append(index, buffer.data(), static_cast<std::size_t>(n));
         if (slow) std::this_thread::sleep_for(kSlowReadPause);
     }
     if (!stopping) {
-        {
-            std::lock_guard lock(mutex_);
-            connections_[index]->ended = true;
-        }
-        changed_.notify_all();
+        log_.End(index);
         if (behaviour_ == Behaviour::ReplyThenClose) {
             [[maybe_unused]] auto sent = send(fd, kReply.data(), kReply.size(), MSG_NOSIGNAL);
         } else if (behaviour_ == Behaviour::StaySilent) {
@@ -137,18 +107,7 @@ void LoopbackPrinter::Serve(int fd, std::size_t index) {
 }
 
 std::vector<PrinterCommand> LoopbackPrinter::WaitForConnections(std::size_t count, std::chrono::milliseconds timeout) {
-    std::unique_lock lock(mutex_);
-    auto endedCount = [this] {
-        std::size_t n = 0;
-        for (const auto& c : connections_) n += c->ended ? 1 : 0;
-        return n;
-    };
-    changed_.wait_for(lock, timeout, [&] { return endedCount() >= count; });
-    std::vector<PrinterCommand> result;
-    for (const auto& c : connections_) {
-        if (c->ended) result.push_back(c->bytes);
-    }
-    return result;
+    return log_.WaitForEnded(count, timeout);
 }
 
 PrinterCommand LoopbackPrinter::WaitForBytes(std::chrono::milliseconds timeout) {
@@ -157,8 +116,7 @@ PrinterCommand LoopbackPrinter::WaitForBytes(std::chrono::milliseconds timeout) 
 }
 
 std::size_t LoopbackPrinter::ConnectionCount() const {
-    std::lock_guard lock(mutex_);
-    return connections_.size();
+    return log_.Count();
 }
 
 void LoopbackPrinter::ReleaseReads() {

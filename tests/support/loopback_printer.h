@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/bytes.h"
+#include "tests/support/connection_log.h"
 
 namespace kelvad::test {
 
@@ -51,11 +52,6 @@ public:
     void ReleaseReads();
 
 private:
-    struct Connection {
-        PrinterCommand bytes;
-        bool ended = false;
-    };
-
     void AcceptLoop();
     void Serve(int fd, std::size_t index);
     bool WaitReadable(int fd) const;  // false when stopping
@@ -69,7 +65,7 @@ private:
     std::condition_variable changed_;
     bool released_ = false;  // HoldReads
     bool stopping_ = false;
-    std::vector<std::unique_ptr<Connection>> connections_;
+    ConnectionLog log_;
     std::vector<std::thread> servers_;
     std::thread acceptor_;
 };

@@ -51,16 +51,7 @@ bool SendAll(int fd, const std::uint8_t* data, std::size_t size) {
 
 RecordingRelay::RecordingRelay(std::uint16_t targetPort) : targetPort_(targetPort) {
     if (pipe2(stopPipe_, O_CLOEXEC) != 0) ThrowErrno("pipe2");
-    listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listenFd_ < 0) ThrowErrno("socket");
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) ThrowErrno("bind");
-    if (listen(listenFd_, 16) != 0) ThrowErrno("listen");
-    socklen_t length = sizeof address;
-    if (getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) ThrowErrno("getsockname");
-    port_ = ntohs(address.sin_port);
+    listenFd_ = ListenOnLoopback(port_);
     acceptor_ = std::thread([this] { AcceptLoop(); });
 }
 
@@ -82,12 +73,7 @@ void RecordingRelay::AcceptLoop() {
         if (ready < 0 || fds[1].revents != 0) return;
         const int client = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0) continue;
-        std::size_t index;
-        {
-            std::lock_guard lock(mutex_);
-            connections_.push_back(std::make_unique<Connection>());
-            index = connections_.size() - 1;
-        }
+        const std::size_t index = log_.Open();
         relays_.emplace_back([this, client, index] { Relay(client, index); });
     }
 }
@@ -109,11 +95,7 @@ void RecordingRelay::Relay(int client, std::size_t index) {
         if (clientOpen && fds[0].revents != 0) {
             const ssize_t n = recv(client, buffer.data(), buffer.size(), 0);
             if (n > 0) {
-                {
-                    std::lock_guard lock(mutex_);
-                    auto& sent = connections_[index]->sent;
-                    sent.insert(sent.end(), buffer.begin(), buffer.begin() + n);
-                }
+                log_.Append(index, buffer.data(), static_cast<std::size_t>(n));
                 if (!SendAll(target, buffer.data(), static_cast<std::size_t>(n))) break;
             } else if (n == 0 || errno != EINTR) {
                 clientOpen = false;
@@ -132,26 +114,11 @@ void RecordingRelay::Relay(int client, std::size_t index) {
     }
     if (target >= 0) close(target);
     close(client);
-    {
-        std::lock_guard lock(mutex_);
-        connections_[index]->ended = true;
-    }
-    changed_.notify_all();
+    log_.End(index);
 }
 
 std::vector<PrinterCommand> RecordingRelay::WaitForConnections(std::size_t count, std::chrono::milliseconds timeout) {
-    std::unique_lock lock(mutex_);
-    const auto ended = [this] {
-        std::size_t n = 0;
-        for (const auto& connection : connections_) n += connection->ended ? 1 : 0;
-        return n;
-    };
-    changed_.wait_for(lock, timeout, [&] { return ended() >= count; });
-    std::vector<PrinterCommand> result;
-    for (const auto& connection : connections_) {
-        if (connection->ended) result.push_back(connection->sent);
-    }
-    return result;
+    return log_.WaitForEnded(count, timeout);
 }
 
 }  // namespace kelvad::test

@@ -5,14 +5,12 @@
 // real printer program received.
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "common/bytes.h"
+#include "tests/support/connection_log.h"
 
 namespace kelvad::test {
 
@@ -32,11 +30,6 @@ public:
                                                    std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 private:
-    struct Connection {
-        PrinterCommand sent;
-        bool ended = false;
-    };
-
     void AcceptLoop();
     void Relay(int client, std::size_t index);
 
@@ -45,9 +38,7 @@ private:
     int stopPipe_[2] = {-1, -1};  // written once at destruction; every poll watches the read end
     std::uint16_t port_ = 0;
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<std::unique_ptr<Connection>> connections_;
+    ConnectionLog log_;
     std::vector<std::thread> relays_;
     std::thread acceptor_;
 };
