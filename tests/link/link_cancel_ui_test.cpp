@@ -15,6 +15,7 @@
 
 #include "link/link_sender_ui.h"
 #include "tests/support/loopback_printer.h"
+#include "tests/support/pipe_device.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/temp_machine_settings.h"
 #include "tests/support/window_shots_ui.h"
@@ -30,42 +31,6 @@ namespace {
 // More than every buffer between the program and a printer that reads nothing.
 constexpr std::size_t kBigCommandSize = 32u << 20;
 const PrinterCommand kSmallCommand = {0x1B, 0x40};
-
-// A named pipe standing in for the parallel port, with the printer's end held
-// by the test.
-class PipePrinter {
-public:
-    explicit PipePrinter(const std::string& folder) : path_(folder + "/lp0") {
-        if (::mkfifo(path_.c_str(), 0600) == 0) reader_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK);
-    }
-    ~PipePrinter() {
-        if (reader_ >= 0) ::close(reader_);
-        ::unlink(path_.c_str());
-    }
-    bool ok() const { return reader_ >= 0; }
-    const std::string& path() const { return path_; }
-    // Out of paper: the pipe is full and stays full.
-    void FillUp() {
-        const int writer = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
-        std::uint8_t block[4096] = {};
-        while (::write(writer, block, sizeof block) > 0) {
-        }
-        ::close(writer);
-    }
-    // Everything waiting in the pipe.
-    PrinterCommand Drain() {
-        PrinterCommand received;
-        std::uint8_t buffer[65536];
-        for (ssize_t n; (n = ::read(reader_, buffer, sizeof buffer)) > 0;) {
-            received.insert(received.end(), buffer, buffer + n);
-        }
-        return received;
-    }
-
-private:
-    std::string path_;
-    int reader_ = -1;
-};
 
 // One link with a printer that takes nothing until Resume().
 struct StalledPrinter {
@@ -108,15 +73,15 @@ struct SerialPrinter : StalledPrinter {
 
 struct ParallelPrinter : StalledPrinter {
     test::TempMachineSettings settings;  // the default write time-out, far beyond the test
-    PipePrinter pipe{settings.folder()};
+    test::PipeDevice pipe{settings.folder(), "lp0"};
     ParallelPrinter() { pipe.FillUp(); }
     LinkState Link() const override {
         LinkState state;
         state.link = {LinkKind::Lpt, pipe.path()};
         return state;
     }
-    void Resume() override { pipe.Drain(); }
-    PrinterCommand NextCommand() override { return pipe.Drain(); }
+    void Resume() override { pipe.Received(); }
+    PrinterCommand NextCommand() override { return pipe.Received(); }
 };
 
 std::unique_ptr<StalledPrinter> MakePrinter(const QString& link) {

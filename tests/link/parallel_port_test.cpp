@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "link/machine_settings.h"
+#include "tests/support/pipe_device.h"
 #include "tests/support/temp_machine_settings.h"
 
 namespace kelvad {
@@ -17,62 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::TempMachineSettings;
-
-// A named pipe standing in for the printer port, with the printer's end held
-// by the test.
-class PipePrinter {
-public:
-    explicit PipePrinter(const TempMachineSettings& folder) : path_(folder.folder() + "/lp0") {
-        if (::mkfifo(path_.c_str(), 0600) == 0) printer_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK);
-    }
-    ~PipePrinter() {
-        StopReading();
-        if (printer_ >= 0) ::close(printer_);
-    }
-    bool ok() const { return printer_ >= 0; }
-    const std::string& path() const { return path_; }
-
-    // Takes bytes on a thread, as a printer would, until Received().
-    void StartReading() {
-        reader_ = std::thread([this] {
-            std::uint8_t buffer[65536];
-            while (!stop_) {
-                pollfd p{printer_, POLLIN, 0};
-                if (::poll(&p, 1, 20) <= 0) continue;
-                ssize_t n = ::read(printer_, buffer, sizeof buffer);
-                if (n > 0) received_.insert(received_.end(), buffer, buffer + n);
-            }
-        });
-    }
-    PrinterCommand Received() {
-        std::this_thread::sleep_for(50ms);
-        StopReading();
-        std::uint8_t buffer[65536];
-        for (ssize_t n; (n = ::read(printer_, buffer, sizeof buffer)) > 0;) {
-            received_.insert(received_.end(), buffer, buffer + n);
-        }
-        return received_;
-    }
-    // A printer that stopped taking data: the pipe is full and stays full.
-    void FillUp() {
-        int writer = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
-        std::uint8_t block[4096] = {};
-        while (::write(writer, block, sizeof block) > 0) {
-        }
-        ::close(writer);
-    }
-
-private:
-    void StopReading() {
-        stop_ = true;
-        if (reader_.joinable()) reader_.join();
-    }
-    std::string path_;
-    int printer_ = -1;
-    std::thread reader_;
-    std::atomic<bool> stop_{false};
-    PrinterCommand received_;
-};
 
 TEST(ParallelPort, DeliversEveryByteAndConfirmsWhenAsked) {
     TempMachineSettings settings;
@@ -83,7 +28,7 @@ TEST(ParallelPort, DeliversEveryByteAndConfirmsWhenAsked) {
     for (bool notify : {true, false}) {
         for (const PrinterCommand* command : std::initializer_list<const PrinterCommand*>{&small, &image}) {
             SCOPED_TRACE(command->size());
-            PipePrinter printer(settings);
+            test::PipeDevice printer(settings.folder(), "lp0");
             ASSERT_TRUE(printer.ok());
             printer.StartReading();
             Outcome outcome = WriteParallelPort(printer.path() + ":", *command, notify);
@@ -113,7 +58,7 @@ TEST(ParallelPort, APortThatDoesNotOpenIsReported) {
 TEST(ParallelPort, APrinterThatStopsTakingDataFailsAfterTheStoredTimeOut) {
     TempMachineSettings settings;
     settings.Write("TransmissionRetryTimeout=1\n");
-    PipePrinter printer(settings);
+    test::PipeDevice printer(settings.folder(), "lp0");
     ASSERT_TRUE(printer.ok());
     printer.FillUp();
 

@@ -21,11 +21,14 @@
 
 #include "link/send_to_printer.h"
 #include "tests/support/loopback_printer.h"
+#include "tests/support/pipe_device.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/temp_machine_settings.h"
 
 namespace kelvad {
 namespace {
+
+using test::PipeDevice;
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -65,66 +68,6 @@ struct ProgressLog {
         }
         return true;
     }
-};
-
-// A named pipe standing in for a device, with the printer's end held by the
-// test: it can stay full, be drained at a printer's pace, or go away.
-class PipeDevice {
-public:
-    PipeDevice(const std::string& folder, const std::string& name) : path_(folder + "/" + name) {
-        if (::mkfifo(path_.c_str(), 0600) == 0) reader_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK);
-    }
-    ~PipeDevice() {
-        StopDraining();
-        CloseReader();
-        ::unlink(path_.c_str());
-    }
-    bool ok() const { return reader_ >= 0; }
-    const std::string& path() const { return path_; }
-
-    void FillUp() {
-        const int writer = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
-        std::uint8_t block[4096] = {};
-        while (::write(writer, block, sizeof block) > 0) {
-        }
-        ::close(writer);
-    }
-    // Takes `size` bytes every `pause` on a thread, as a slow printer would.
-    void DrainSlowly(std::size_t size, std::chrono::milliseconds pause) {
-        drainer_ = std::thread([this, size, pause] {
-            std::vector<std::uint8_t> buffer(size);
-            while (!stop_) {
-                const ssize_t n = ::read(reader_, buffer.data(), buffer.size());
-                if (n > 0) received_.insert(received_.end(), buffer.begin(), buffer.begin() + n);
-                std::this_thread::sleep_for(pause);
-            }
-        });
-    }
-    // What arrived since the last call.
-    PrinterCommand Received() {
-        StopDraining();
-        std::uint8_t buffer[65536];
-        for (ssize_t n; (n = ::read(reader_, buffer, sizeof buffer)) > 0;) {
-            received_.insert(received_.end(), buffer, buffer + n);
-        }
-        return std::exchange(received_, {});
-    }
-    void CloseReader() {
-        if (reader_ >= 0) ::close(reader_);
-        reader_ = -1;
-    }
-
-private:
-    void StopDraining() {
-        stop_ = true;
-        if (drainer_.joinable()) drainer_.join();
-        stop_ = false;
-    }
-    std::string path_;
-    int reader_ = -1;
-    std::thread drainer_;
-    std::atomic<bool> stop_{false};
-    PrinterCommand received_;
 };
 
 // A loopback peer that accepts and then never reads, as a printer out of
@@ -416,7 +359,7 @@ TEST(SendJob, APrinterThatKeepsTakingDataSlowlyGetsEveryByte) {
         PipeDevice lp(folder.folder(), "lp0");
         ASSERT_TRUE(lp.ok());
         const PrinterCommand image = Pattern(192 * 1024, 5);
-        lp.DrainSlowly(8 * 1024, 100ms);
+        lp.StartReading(8 * 1024, 100ms);
         ProgressLog progress;
         const auto start = Clock::now();
         const Outcome outcome =
