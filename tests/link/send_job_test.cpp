@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "link/send_to_printer.h"
+#include "tests/support/connection_log.h"
 #include "tests/support/loopback_printer.h"
 #include "tests/support/pipe_device.h"
 #include "tests/support/pty_pair.h"
@@ -74,25 +75,13 @@ struct ProgressLog {
 // paper: the sender's window fills and stays full.
 class SilentPeer {
 public:
-    SilentPeer() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        int size = 4096;
-        ::setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(listener_, 4);
-        socklen_t length = sizeof address;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
+    SilentPeer() : listener_(test::ListenOnLoopback(port_, 4096)) {}
     ~SilentPeer() { ::close(listener_); }
     std::uint16_t Port() const { return port_; }
 
 private:
+    std::uint16_t port_ = 0;  // set by the listener's constructor call, so declared first
     int listener_ = -1;
-    std::uint16_t port_ = 0;
 };
 
 TcpTarget LoopbackTarget(std::uint16_t port, int sendTimeoutMs = 5000) {
