@@ -47,24 +47,13 @@ Result<std::string> ReadBounded(const std::string& path) {
     if (::fstat(file.get(), &info) != 0) return failure(errno);
     if (S_ISDIR(info.st_mode)) return failure(EISDIR);
     std::string text;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return failure(errno);
-        if (n == 0) return text;
-        text.append(buffer, static_cast<std::size_t>(n));
-        if (text.size() > kMaxTargetsFileBytes) {
-            return Notice::Literal(path + " is too large for a list of printers (at most " +
-                                   std::to_string(kMaxTargetsFileBytes >> 20) + " MiB)");
-        }
+    if (const int error = ReadAllUpTo(file.get(), kMaxTargetsFileBytes, text); error == EFBIG) {
+        return Notice::Literal(path + " is too large for a list of printers (at most " +
+                               std::to_string(kMaxTargetsFileBytes >> 20) + " MiB)");
+    } else if (error != 0) {
+        return failure(error);
     }
-}
-
-std::string Trim(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+    return text;
 }
 
 }  // namespace
@@ -85,7 +74,7 @@ Result<std::vector<ApplyTarget>> ReadTargetsFile(const std::string& path) {
     int lineNumber = 0;
     for (std::size_t start = 0; start < text->size(); ++lineNumber) {
         const std::size_t end = std::min(text->find('\n', start), text->size());
-        const std::string line = Trim(text->substr(start, end - start));
+        const std::string line(TrimBlanks(std::string_view(*text).substr(start, end - start), " \t\r"));
         start = end + 1;
         const std::string where = path + ", line " + std::to_string(lineNumber + 1) + ": ";
         if (line.empty() || line.front() == '#') continue;

@@ -29,4 +29,16 @@ int WriteAll(int fd, const void* data, std::size_t size) {
     return 0;
 }
 
+int ReadAllUpTo(int fd, std::size_t maxBytes, std::string& text) {
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return 0;
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > maxBytes) return EFBIG;
+    }
+}
+
 }  // namespace kelvad

@@ -1,7 +1,9 @@
 #pragma once
-// Owning a file descriptor, and writing all of a buffer to a blocking one.
+// Owning a file descriptor, writing all of a buffer to a blocking one, and
+// reading a small file whole.
 
 #include <cstddef>
+#include <string>
 
 namespace kelvad {
 
@@ -27,5 +29,10 @@ private:
 // writes. 0 when all went out, else the errno of the failed write (EIO for a
 // write that took nothing).
 int WriteAll(int fd, const void* data, std::size_t size);
+
+// Reads `fd` to its end into `text`, continuing interrupted reads. 0 when all
+// was read, EFBIG as soon as it holds more than `maxBytes` (a file that grew,
+// a pipe that never ends), else the errno of the failed read.
+int ReadAllUpTo(int fd, std::size_t maxBytes, std::string& text);
 
 }  // namespace kelvad

@@ -139,16 +139,10 @@ std::vector<std::string> SplitLines(const std::string& content) {
     return lines;
 }
 
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
 // The value of `line` when it is "valueName=value".
 std::optional<std::string> ValueOf(const std::string& line, const std::string& valueName) {
     auto equals = line.find('=');
-    if (equals == std::string::npos || Trimmed(std::string_view(line).substr(0, equals)) != valueName) {
+    if (equals == std::string::npos || TrimBlanks(std::string_view(line).substr(0, equals)) != valueName) {
         return std::nullopt;
     }
     std::string value = line.substr(equals + 1);

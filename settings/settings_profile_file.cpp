@@ -93,15 +93,11 @@ Result<SettingsProfile> LoadProfileFile(const std::filesystem::path& path) {
         return Notice::Error(kProfileTooLargeId, path.string());
     }
     std::string text;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return Notice::Error(kProfileReadErrorId, path.string() + ": " + OsReason(errno));
-        if (n == 0) break;
-        text.append(buffer, static_cast<std::size_t>(n));
-        // It may have grown since it was looked at.
-        if (text.size() > kMaxProfileBytes) return Notice::Error(kProfileTooLargeId, path.string());
+    // It may have grown since it was looked at.
+    if (const int error = ReadAllUpTo(file.get(), kMaxProfileBytes, text); error == EFBIG) {
+        return Notice::Error(kProfileTooLargeId, path.string());
+    } else if (error != 0) {
+        return Notice::Error(kProfileReadErrorId, path.string() + ": " + OsReason(error));
     }
     return ReadProfileText(text);
 }

@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "common/text.h"
 #include "settings/profile_fields.h"
 #include "settings/profile_messages.h"
 #include "settings/profile_value_text.h"
@@ -15,14 +16,7 @@ namespace kelvad {
 
 namespace {
 
-constexpr std::string_view kBlanks = " \t";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
 
 const ProfileField* FindField(std::string_view section, std::string_view key) {
     for (const ProfileField& field : TheProfileTable().fields) {
@@ -97,12 +91,12 @@ Result<SettingsProfile> ReadProfileText(std::string_view text) {
         start = end + 1;
         const int lineNumber = number + 1;
         if (line.ends_with('\r')) line.remove_suffix(1);
-        line = Trim(line);
+        line = TrimBlanks(line);
         if (line.empty() || line.front() == '#') continue;
 
         if (line.front() == '[') {
             if (line.back() != ']') return AtProfileLine(Notice::Error(kProfileBadLineId), lineNumber);
-            const std::string_view name = Trim(line.substr(1, line.size() - 2));
+            const std::string_view name = TrimBlanks(line.substr(1, line.size() - 2));
             if (!KnownSection(name)) {
                 return AtProfileLine(Notice::Error(kProfileUnknownSectionId), lineNumber,
                                      "[" + std::string(name) + "]");
@@ -113,11 +107,11 @@ Result<SettingsProfile> ReadProfileText(std::string_view text) {
 
         const auto equals = line.find('=');
         if (equals == std::string_view::npos) return AtProfileLine(Notice::Error(kProfileBadLineId), lineNumber);
-        const std::string_view key = Trim(line.substr(0, equals));
+        const std::string_view key = TrimBlanks(line.substr(0, equals));
         const ProfileField* field = FindField(section, key);
         if (!field) return AtProfileLine(Notice::Error(kProfileUnknownFieldId), lineNumber, key);
         if (lineOf.contains(field)) return AtProfileLine(Notice::Error(kProfileRepeatedFieldId), lineNumber, key);
-        auto value = ReadProfileValue(Trim(line.substr(equals + 1)));
+        auto value = ReadProfileValue(TrimBlanks(line.substr(equals + 1)));
         if (!value) return AtProfileLine(value.notice(), lineNumber, key);
         if (auto refused = field->read(profile, *value)) return AtProfileLine(*refused, lineNumber, key);
         lineOf[field] = lineNumber;
