@@ -7,16 +7,21 @@
 
 namespace kelvad {
 
-// Closes its descriptor on every way out (a negative one is none).
+// Closes its descriptor on every way out (a negative one is none). Moving
+// hands the descriptor on; release() hands it out of ownership altogether.
 class UniqueFd {
 public:
     explicit UniqueFd(int fd = -1) : fd_(fd) {}
     ~UniqueFd();
     UniqueFd(const UniqueFd&) = delete;
     UniqueFd& operator=(const UniqueFd&) = delete;
+    UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept;
 
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
+    // The descriptor, no longer owned (the caller closes it).
+    [[nodiscard]] int release() noexcept;
     // Closes now: 0, or the errno of a close that failed (a write that the
     // file system reports only then).
     int close();

@@ -11,20 +11,33 @@
 
 namespace kelvad {
 
-// Set from any thread, or from a signal handler (a lock-free atomic store);
-// read by the work between writes and while it waits for the device.
+// Set from any thread, or from a signal handler (an atomic store and a write
+// to an eventfd, both async-signal-safe). Every wait of a transfer polls
+// WaitFd() beside its own descriptor, so a cancel wakes it at once rather than
+// at its next look at the flag.
 class CancelFlag {
 public:
-    void Cancel() noexcept { cancelled_.store(true, std::memory_order_relaxed); }
-    bool Cancelled() const noexcept { return cancelled_.load(std::memory_order_relaxed); }
+    CancelFlag() noexcept;
+    ~CancelFlag();
+    CancelFlag(const CancelFlag&) = delete;
+    CancelFlag& operator=(const CancelFlag&) = delete;
+
+    void Cancel() noexcept;
+    bool Cancelled() const noexcept { return cancelled_.load(std::memory_order_acquire); }
+    // Readable once Cancel() was called; -1 when the system gave no eventfd,
+    // in which case the waits look at the flag in short slices instead.
+    int WaitFd() const noexcept { return fd_; }
 
 private:
     std::atomic<bool> cancelled_{false};
+    int fd_ = -1;
     static_assert(std::atomic<bool>::is_always_lock_free);
 };
 
-// Bytes handed to the printer so far, of `total` (0 when the total is not
-// known, as for a pipe). Called on the thread that does the work.
+// Bytes the printer took so far, of `total` (0 when the total is not known,
+// as for a pipe): on a link that confirms delivery, what it confirmed; the
+// total is reported only once the printer has every byte. Called on the
+// thread that does the work.
 using ProgressFn = std::function<void(std::uint64_t sent, std::uint64_t total)>;
 
 // What a long operation is given by whoever started it; both parts may be empty.
@@ -36,6 +49,7 @@ struct TransferControl {
         if (progress) progress(sent, total);
     }
     bool Cancelled() const { return cancel != nullptr && cancel->Cancelled(); }
+    int CancelFd() const { return cancel != nullptr ? cancel->WaitFd() : -1; }
 };
 
 // What a cancelled transfer reports: "Cancelled", with the caption "ERROR". A

@@ -8,6 +8,7 @@
 
 #include "common/file_descriptor.h"
 #include "common/text.h"
+#include "link/file_snapshot.h"
 
 namespace kelvad {
 
@@ -48,10 +49,18 @@ FirmwareCheck CheckFirmwareFile(const std::string& path) {
         check.notice = InvalidFirmware(path + ": not a regular file");
         return check;
     }
-    ::fcntl(fd->get(), F_SETFL, ::fcntl(fd->get(), F_GETFL) & ~O_NONBLOCK);
-    const long long length = static_cast<long long>(info.st_size);
+    // The check and the send both read a private copy taken now: a file
+    // rewritten or cut while it is checked is refused, one rewritten later
+    // never reaches the printer.
+    FileSnapshot snapshot = SnapshotFile(fd->get());
+    if (!snapshot.fd.valid()) {
+        check.notice = InvalidFirmware(path + ": " + snapshot.refusal);
+        return check;
+    }
+    const auto copy = std::make_shared<UniqueFd>(std::move(snapshot.fd));
+    const long long length = static_cast<long long>(snapshot.size);
     std::uint8_t head[kMinFirmwareSize];
-    const long long got = ReadUpTo(fd->get(), head, sizeof head);
+    const long long got = ReadUpTo(copy->get(), head, sizeof head);
     if (got < static_cast<long long>(kMinFirmwareSize)) {
         check.notice = InvalidFirmware(path + ": shorter than " + std::to_string(kMinFirmwareSize) + " bytes");
         return check;
@@ -65,7 +74,7 @@ FirmwareCheck CheckFirmwareFile(const std::string& path) {
                                        ") differs from the file's length (" + std::to_string(length) + ")");
         return check;
     }
-    check.file = FirmwareFile{path, field, fd};
+    check.file = FirmwareFile{path, field, copy};
     return check;
 }
 

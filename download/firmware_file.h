@@ -22,9 +22,9 @@ inline constexpr std::size_t kFirmwareLengthOffset = 4;
 inline constexpr std::uint8_t kFirmwareCommand[] = {0x1F, 0x75};
 inline constexpr std::size_t kFirmwareHeadSize = 6;
 
-// A file that passed the test, the length it was checked at, and the file as
-// it was opened for the test: the send reads that same file, so a file
-// replaced under its name after the check cannot slip in unchecked.
+// A file that passed the test, the length it was checked at, and the private
+// sealed copy the test read: the send streams that same copy, so a file
+// rewritten, cut or replaced after the check cannot reach the printer.
 struct FirmwareFile {
     std::string path;
     std::uint32_t length = 0;

@@ -9,18 +9,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
-#include <thread>
 
 #include "common/text.h"
+#include "link/cancellable_wait.h"
 
 namespace kelvad {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How often a wait looks at the cancel flag: well inside the second in which
-// a cancel must take effect.
-constexpr std::chrono::milliseconds kWaitSlice{100};
 // Some drivers (the parallel printer driver among them) cannot be polled: poll
 // says "ready" at once and the write still would block. They are retried at
 // this pace rather than in a busy loop.
@@ -58,24 +55,7 @@ private:
     bool wasPending_ = false;
 };
 
-int SliceUntil(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    return static_cast<int>(std::clamp(left, std::chrono::milliseconds(0), kWaitSlice).count());
-}
-
 }  // namespace
-
-WaitEnd WaitWritable(int fd, Clock::time_point deadline, const TransferControl& control) {
-    for (;;) {
-        if (control.Cancelled()) return WaitEnd::Cancelled;
-        const int slice = SliceUntil(deadline);
-        pollfd entry{fd, POLLOUT, 0};
-        const int ready = ::poll(&entry, 1, slice);
-        if (ready < 0 && errno != EINTR) return WaitEnd::HungUp;
-        if (ready > 0) return (entry.revents & POLLOUT) ? WaitEnd::Ready : WaitEnd::HungUp;
-        if (ready == 0 && Clock::now() >= deadline) return WaitEnd::Stalled;
-    }
-}
 
 WriteReport WriteFromSource(int fd, SendSource& source, const WriteRules& rules, const TransferControl& control) {
     std::optional<SigpipeHeldBack> heldBack;
@@ -125,17 +105,22 @@ WriteReport WriteFromSource(int fd, SendSource& source, const WriteRules& rules,
         const auto deadline = lastProgress + rules.stallTimeout;
         if (Clock::now() >= deadline) return end(WriteReport::End::Stalled);
         if (readyButRefused) {
-            std::this_thread::sleep_for(std::min<Clock::duration>(kRefusedRetry, deadline - Clock::now()));
+            if (SleepUnlessCancelled(std::min(Clock::now() + kRefusedRetry, deadline), control)) {
+                return end(WriteReport::End::Cancelled);
+            }
             readyButRefused = false;
             continue;
         }
-        pollfd entry{fd, POLLOUT, 0};
-        const int ready = ::poll(&entry, 1, SliceUntil(deadline));
-        if (ready < 0 && errno != EINTR) return end(WriteReport::End::Failed, errno);
-        if (ready > 0) {
-            readyButRefused = (entry.revents & POLLOUT) != 0;
-            // The next write tells why (EPIPE, EIO); if it still takes nothing, the device is gone.
-            hungUp = !readyButRefused;
+        short shown = 0;
+        switch (WaitForFd(fd, POLLOUT, deadline, control, &shown)) {
+            case WaitEnd::Ready:
+                readyButRefused = (shown & POLLOUT) != 0;
+                // The next write tells why (EPIPE, EIO); if it still takes nothing, the device is gone.
+                hungUp = !readyButRefused;
+                break;
+            case WaitEnd::TimedOut: break;
+            case WaitEnd::Cancelled: return end(WriteReport::End::Cancelled);
+            case WaitEnd::Failed: return end(WriteReport::End::Failed, errno);
         }
     }
 }
@@ -147,18 +132,6 @@ std::string WriteFailureDetail(const WriteReport& report, std::uint64_t total) {
                   " bytes written)";
     }
     return detail;
-}
-
-Outcome LocalPortOutcome(const WriteReport& report, const SendSource& source, bool notify) {
-    switch (report.end) {
-        case WriteReport::End::Complete: break;
-        case WriteReport::End::Cancelled: return Outcome::Failure(CancelledNotice());
-        case WriteReport::End::SourceFailed: return Outcome::Failure(source.Failure());
-        case WriteReport::End::Stalled: return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", "timed out"));
-        case WriteReport::End::Failed:
-            return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", WriteFailureDetail(report, source.Total())));
-    }
-    return notify ? Outcome::Success(Notice::SetSuccess()) : Outcome::Success();
 }
 
 }  // namespace kelvad

@@ -35,22 +35,11 @@ struct WriteReport {
 // Writes everything `source` yields to `fd` (opened with O_NONBLOCK),
 // reporting the bytes taken so far of source.Total() after every write that
 // took some, so progress reaches the total exactly once. A reader that went
-// away is EPIPE, never a signal. The cancel flag is looked at between writes
-// and at least every 100 ms while the device takes nothing.
+// away is EPIPE, never a signal. A cancel ends every wait at once.
 WriteReport WriteFromSource(int fd, SendSource& source, const WriteRules& rules, const TransferControl& control);
-
-enum class WaitEnd { Ready, Stalled, Cancelled, HungUp };
-// Waits until `fd` shows POLLOUT or `deadline` passes, looking at the cancel
-// flag in short slices.
-WaitEnd WaitWritable(int fd, std::chrono::steady_clock::time_point deadline, const TransferControl& control);
 
 // The operator's reading of a failed write (End::Failed): the OS reason, with
 // how far the write got when it got anywhere.
 std::string WriteFailureDetail(const WriteReport& report, std::uint64_t total);
-
-// How a serial or parallel write ended, as the operator is told: "Set fail"
-// with why, "Cancelled", the source's own failure, or success ("Set success"
-// with notify).
-Outcome LocalPortOutcome(const WriteReport& report, const SendSource& source, bool notify);
 
 }  // namespace kelvad

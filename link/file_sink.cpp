@@ -5,11 +5,11 @@
 
 #include <cerrno>
 #include <chrono>
-#include <thread>
 
 #include "common/file_descriptor.h"
 #include "common/text.h"
-#include "link/device_write.h"
+#include "link/cancellable_wait.h"
+#include "link/device_transport.h"
 
 namespace kelvad {
 
@@ -17,13 +17,38 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-Outcome Failed(const std::string& path, const std::string& reason) {
-    return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", path + ": " + reason));
+Notice Failed(const std::string& path, const std::string& reason) {
+    return Notice::Error("PO_GSTR_SET_FAIL", path + ": " + reason);
 }
+
+class FileTransport final : public DeviceTransport {
+public:
+    FileTransport(UniqueFd fd, std::string path, std::chrono::milliseconds stall)
+        : DeviceTransport(std::move(fd), stall), path_(std::move(path)) {
+        SetQueueRequest(PipeQueueRequest(this->fd()));
+    }
+    bool GivesSuccessBox() const override { return false; }
+
+    // A file system that reports a failed write only on close (NFS, a full
+    // disk behind a cache) must not end in success.
+    Outcome Close() override {
+        if (const int error = fd_.close(); error != 0) return Outcome::Failure(Failed(path_, OsReason(error)));
+        return Outcome::Success();
+    }
+
+protected:
+    Outcome Describe(const WriteReport& report, const SendSource*) const override {
+        if (report.end == WriteReport::End::Stalled) return Outcome::Failure(Failed(path_, "timed out"));
+        return Outcome::Failure(Failed(path_, WriteFailureDetail(report, total())));
+    }
+
+private:
+    std::string path_;
+};
 
 }  // namespace
 
-Outcome AppendToFile(const FileTarget& target, SendSource& source, const TransferControl& control) {
+Result<std::unique_ptr<Transport>> OpenFileTransport(const FileTarget& target, const TransferControl& control) {
     const auto stall = std::chrono::milliseconds(target.stallTimeoutMs);
     const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     // A named pipe without a reader refuses a non-blocking open (ENXIO)
@@ -33,24 +58,12 @@ Outcome AppendToFile(const FileTarget& target, SendSource& source, const Transfe
     while ((fd = ::open(target.path.c_str(), flags, 0666)) < 0) {
         if (errno == EINTR) continue;
         if (errno != ENXIO) return Failed(target.path, OsReason(errno));
-        if (control.Cancelled()) return Outcome::Failure(CancelledNotice());
         if (Clock::now() >= openedBy) return Failed(target.path, "no program reads from it");
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (SleepUnlessCancelled(std::min(Clock::now() + std::chrono::milliseconds(20), openedBy), control)) {
+            return CancelledNotice();
+        }
     }
-    UniqueFd file(fd);
-
-    const WriteReport report = WriteFromSource(file.get(), source, WriteRules{stall, false}, control);
-    switch (report.end) {
-        case WriteReport::End::Complete: break;
-        case WriteReport::End::Cancelled: return Outcome::Failure(CancelledNotice());
-        case WriteReport::End::SourceFailed: return Outcome::Failure(source.Failure());
-        case WriteReport::End::Stalled: return Failed(target.path, "timed out");
-        case WriteReport::End::Failed: return Failed(target.path, WriteFailureDetail(report, source.Total()));
-    }
-    // A file system that reports a failed write only on close (NFS, a full
-    // disk behind a cache) must not end in success.
-    if (const int error = file.close(); error != 0) return Failed(target.path, OsReason(error));
-    return Outcome::Success();
+    return std::unique_ptr<Transport>(new FileTransport(UniqueFd(fd), target.path, stall));
 }
 
 }  // namespace kelvad

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include "common/bytes.h"
 #include "common/notice.h"
+#include "common/result.h"
 #include "common/transfer.h"
-#include "link/send_source.h"
+#include "link/transport.h"
 
 namespace kelvad {
 
@@ -19,14 +21,15 @@ inline constexpr std::chrono::seconds kDefaultParallelWriteTimeout{90};
 // is empty, does not start with a digit or is 0.
 std::chrono::seconds ParallelWriteTimeout(const std::string& storedText);
 
-// Opens PortDeviceName(portName), writes every byte, closes. The printer may
-// take nothing for at most the stored transmission retry time-out at a time.
-// "Open lpt fail" (also for a path that is not a device or a named pipe),
-// "Set fail" (detail "timed out" when the printer stopped taking data),
-// "Cancelled", "Set success".
-Outcome WriteParallelPort(const std::string& portName, SendSource& source, bool notify, const TransferControl& control);
+// Opens PortDeviceName(portName): "Open lpt fail" (also for a path that is not
+// a device or a named pipe). The printer may take nothing for at most the
+// stored transmission retry time-out at a time ("Set fail", detail "timed
+// out"). Delivery: the parallel printer driver returns from a write only once
+// the printer latched those bytes, so a complete write is delivery; a named
+// pipe standing in for the printer is delivered once its reader read all.
+Result<std::unique_ptr<Transport>> OpenParallelTransport(const std::string& portName);
 
-// The same for bytes in memory, without progress or cancel.
+// Everything in `bytes` as one send; "Set success" with notify.
 Outcome WriteParallelPort(const std::string& portName, ByteView bytes, bool notify);
 
 }  // namespace kelvad

@@ -18,33 +18,11 @@
 
 #include "common/notice.h"
 #include "common/transfer.h"
-#include "link/cups_timeouts.h"
-#include "link/file_sink.h"
 #include "link/printer_link.h"
 #include "link/send_piece.h"
-#include "link/serial_port.h"
-#include "link/usb_device.h"
+#include "link/transport.h"
 
 namespace kelvad {
-
-// A printer's raw TCP port at an address of its own, outside the chosen link
-// (a printer found by the network search).
-struct TcpTarget {
-    std::string address;  // dotted IPv4
-    TcpSettings settings;
-};
-
-// The link chosen in the main window, a network printer, or a file.
-using SendTarget = std::variant<LinkState, TcpTarget, FileTarget>;
-
-// How long each link waits for a printer that takes nothing, counted from the
-// last byte it took. The defaults are the program's; tests shorten them. (TCP
-// takes its own from TcpSettings, the parallel port from the machine settings.)
-struct LinkTimeouts {
-    std::chrono::milliseconds serialMargin = kSerialWriteMargin;
-    UsbWriteLimits usb;
-    CupsTimeouts cups;
-};
 
 struct SendJob {
     SendTarget target;
@@ -53,13 +31,18 @@ struct SendJob {
     LinkTimeouts timeouts{};
 };
 
-// Sends every piece in order as one transfer. Progress is bytes taken by the
-// link of the total (0 when a piece's size is unknown), reaching the total
-// exactly once. The outcome is the link's own (its failure messages, "Set
-// success" with notify); a file piece that cannot be read or has not its exact
-// length fails with its piece's notice (before anything is sent when that can
-// be known from its size); a cancel stops the transfer within a second on
-// every link, closes what was opened and reports "Cancelled", never success.
+// The chosen link of that kind and name, with the other values at their defaults.
+LinkState LinkOf(LinkKind kind, std::string name, std::optional<SerialPortConfig> serialPortConfig = std::nullopt);
+
+// Sends every piece in order as one transfer over the target's transport and
+// confirms delivery. Progress is what the printer took of the total (0 when a
+// piece's size is unknown), reaching the total exactly once, when the printer
+// confirmed every byte. The outcome is the link's own (its failure messages,
+// "Set success" with notify after that confirmation); a file piece that
+// cannot be read or has not its exact length fails with its piece's notice
+// (before anything is sent when that can be known from its size); a cancel
+// ends every wait at once, closes what was opened and reports "Cancelled",
+// never success.
 Outcome RunSendJob(const SendJob& job, const TransferControl& control = {});
 
 }  // namespace kelvad

@@ -9,19 +9,13 @@
 #include <cerrno>
 
 #include "common/text.h"
+#include "link/cancellable_wait.h"
 
 namespace kelvad {
 
-namespace {
-
-// How often a wait for a pipe looks at the cancel flag.
-constexpr int kWaitSliceMs = 100;
-
-}  // namespace
-
 struct SendSource::OpenPiece {
     const SendPiece* piece = nullptr;
-    std::unique_ptr<UniqueFd> opened;  // the descriptor of a File piece
+    UniqueFd opened;  // the descriptor of a File piece
     int fd = -1;
     bool regular = false;                    // a regular file never makes a read wait
     std::optional<std::uint64_t> remaining;  // of the exact length
@@ -59,12 +53,12 @@ std::optional<Notice> SendSource::Open() {
         if (piece.kind == SendPiece::Kind::File) {
             // Non-blocking, so a named pipe without a writer cannot hold the
             // send before it starts; reads wait in slices instead.
-            open.opened = std::make_unique<UniqueFd>(::open(piece.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-            if (!open.opened->valid()) {
+            open.opened = UniqueFd(::open(piece.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+            if (!open.opened.valid()) {
                 Fail(open, OsReason(errno));
                 return failure_;
             }
-            open.fd = open.opened->get();
+            open.fd = open.opened.get();
         } else {
             open.fd = piece.fd ? piece.fd->get() : -1;
         }
@@ -134,11 +128,15 @@ SendSource::Step SendSource::ReadFrom(OpenPiece& open, ByteView& chunk, const Tr
     for (;;) {
         if (control.Cancelled()) return Step::Cancelled;
         if (!open.regular) {
-            // A pipe or a terminal may be in blocking mode: read only what is there.
-            pollfd entry{open.fd, POLLIN, 0};
-            const int ready = ::poll(&entry, 1, kWaitSliceMs);
-            if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
-            if (ready < 0) return Fail(open, OsReason(errno));
+            // A pipe or a terminal may be in blocking mode: read only what is
+            // there. A pipe may stay silent as long as it likes; only its end
+            // or the operator ends the wait.
+            switch (WaitForFd(open.fd, POLLIN, std::chrono::steady_clock::time_point::max(), control)) {
+                case WaitEnd::Ready: break;
+                case WaitEnd::TimedOut: continue;
+                case WaitEnd::Cancelled: return Step::Cancelled;
+                case WaitEnd::Failed: return Fail(open, OsReason(errno));
+            }
         }
         std::uint8_t* into = buffer_.get() + got;
         const std::size_t room = probing ? 1 : want - got;

@@ -7,7 +7,6 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <thread>
 #include <utility>
 
 #include "common/text.h"
@@ -206,38 +205,6 @@ Outcome SerialLine::Apply(const SerialPortConfig& config) {
             Notice::Error(kConfigureFail, "the port does not run at " + std::to_string(config.baudRate) + " baud"));
     }
     return Outcome::Success();
-}
-
-WriteReport SerialLine::WriteAndDrain(SendSource& source, std::chrono::milliseconds stallTimeout,
-                                      const TransferControl& control) {
-    WriteReport report = WriteFromSource(fd_, source, WriteRules{stallTimeout, false}, control);
-    if (report.Complete()) {
-        // tcdrain cannot be bounded or cancelled, so wait for the driver's
-        // queue to empty first; what is left then is at most the UART's own
-        // FIFO, which the driver drains in bounded time. The queue getting
-        // shorter is progress.
-        using Clock = std::chrono::steady_clock;
-        int queued = 0;
-        int lastQueued = -1;
-        auto lastProgress = Clock::now();
-        while (::ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued > 0) {
-            if (control.Cancelled()) {
-                report.end = WriteReport::End::Cancelled;
-                break;
-            }
-            if (queued != lastQueued) {
-                lastQueued = queued;
-                lastProgress = Clock::now();
-            } else if (Clock::now() - lastProgress >= stallTimeout) {
-                report.end = WriteReport::End::Stalled;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        if (report.Complete()) ::tcdrain(fd_);
-    }
-    if (!report.Complete()) ::tcflush(fd_, TCOFLUSH);
-    return report;
 }
 
 void SerialLine::Close() {

@@ -12,7 +12,6 @@
 #include "common/notice.h"
 #include "common/result.h"
 #include "common/transfer.h"
-#include "link/device_write.h"
 #include "link/printer_link.h"
 
 namespace kelvad {
@@ -54,12 +53,8 @@ public:
     // not take it (including a speed that the driver replaced with another).
     Outcome Apply(const SerialPortConfig& config);
 
-    // Writes every byte and waits until they have left the port; the port may
-    // take nothing for at most `stallTimeout` at a time, while writing and
-    // while its queue drains. Bytes still queued when the send fails or is
-    // cancelled are discarded, so closing does not wait on them.
-    WriteReport WriteAndDrain(SendSource& source, std::chrono::milliseconds stallTimeout,
-                              const TransferControl& control);
+    // The open descriptor (non-blocking), owned by the line.
+    int Descriptor() const { return fd_; }
 
     // Gives up the exclusive hold and closes (also done on destruction).
     void Close();

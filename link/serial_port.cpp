@@ -1,8 +1,58 @@
 #include "link/serial_port.h"
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+
+#include <cerrno>
+
+#include "common/text.h"
+#include "link/device_transport.h"
+#include "link/send_job.h"
 #include "link/serial_line.h"
 
 namespace kelvad {
+
+namespace {
+
+class SerialTransport final : public DeviceTransport {
+public:
+    SerialTransport(SerialLine line, UniqueFd fd, std::chrono::milliseconds stall)
+        : DeviceTransport(std::move(fd), stall), line_(std::move(line)) {
+        SetQueueRequest(TIOCOUTQ);
+    }
+    ~SerialTransport() override { SerialTransport::Close(); }
+
+    Outcome Close() override {
+        const Outcome closed = DeviceTransport::Close();
+        line_.Close();
+        return closed;
+    }
+
+protected:
+    Outcome Describe(const WriteReport& report, const SendSource*) const override {
+        if (report.end == WriteReport::End::Stalled) return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", "timed out"));
+        return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", WriteFailureDetail(report, total())));
+    }
+
+    WriteReport WaitDelivered(const TransferControl& control) override {
+        WriteReport report = DeviceTransport::WaitDelivered(control);
+        // The driver's queue is empty: what is left is at most the UART's own
+        // FIFO, which tcdrain waits for in bounded time (a few character times).
+        if (report.Complete() && ::tcdrain(fd()) != 0 && errno != EINTR) {
+            report.end = WriteReport::End::Failed;
+            report.error = errno;
+        }
+        return report;
+    }
+
+    void Discard() override { ::tcflush(fd(), TCOFLUSH); }
+
+private:
+    SerialLine line_;
+};
+
+}  // namespace
 
 std::chrono::milliseconds SerialWriteTimeout(const SerialPortConfig& config, std::size_t byteCount,
                                              std::chrono::milliseconds margin) {
@@ -18,22 +68,25 @@ std::chrono::milliseconds SerialStallTimeout(const SerialPortConfig& config, std
     return SerialWriteTimeout(config, kSerialKernelBuffer, margin);
 }
 
-Outcome WriteSerialPort(const std::string& portName, const std::optional<SerialPortConfig>& config, ByteView bytes,
-                        bool notify, std::chrono::milliseconds margin) {
-    SendSource source(bytes);
-    source.Open();
-    return WriteSerialPort(portName, config, source, notify, TransferControl{}, margin);
+Result<std::unique_ptr<Transport>> OpenSerialTransport(const std::string& portName,
+                                                       const std::optional<SerialPortConfig>& config,
+                                                       std::chrono::milliseconds margin) {
+    auto line = SerialLine::Open(PortDeviceName(portName));
+    if (!line) return line.notice();
+    if (!config) return Notice::Error("PO_GSTR_SET_COM_NEED_CONFIG");
+    if (Outcome applied = line.value().Apply(*config); !applied.ok) return *applied.notice;
+    // The line keeps its descriptor for the exclusive hold; the transport writes through its own.
+    UniqueFd fd(::fcntl(line.value().Descriptor(), F_DUPFD_CLOEXEC, 0));
+    if (!fd.valid()) return Notice::Error("PO_GSTR_OPEN_COM_FAIL", OsReason(errno));
+    return std::unique_ptr<Transport>(
+        new SerialTransport(std::move(line).value(), std::move(fd), SerialStallTimeout(*config, margin)));
 }
 
-Outcome WriteSerialPort(const std::string& portName, const std::optional<SerialPortConfig>& config, SendSource& source,
-                        bool notify, const TransferControl& control, std::chrono::milliseconds margin) {
-    auto line = SerialLine::Open(PortDeviceName(portName));
-    if (!line) return Outcome::Failure(line.notice());
-    if (!config) return Outcome::Failure(Notice::Error("PO_GSTR_SET_COM_NEED_CONFIG"));
-    if (Outcome applied = line.value().Apply(*config); !applied.ok) return applied;
-
-    return LocalPortOutcome(line.value().WriteAndDrain(source, SerialStallTimeout(*config, margin), control), source,
-                            notify);
+Outcome WriteSerialPort(const std::string& portName, const std::optional<SerialPortConfig>& config, ByteView bytes,
+                        bool notify, std::chrono::milliseconds margin) {
+    SendJob job{LinkOf(LinkKind::Com, portName, config), {SendPiece::View(bytes)}, notify};
+    job.timeouts.serialMargin = margin;
+    return RunSendJob(job);
 }
 
 }  // namespace kelvad

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -9,9 +10,12 @@
 #include "common/notice.h"
 #include "common/transfer.h"
 #include "link/printer_link.h"
+#include "common/result.h"
 #include "link/send_source.h"
 
 namespace kelvad {
+
+class Transport;
 
 // What a serial write may take beyond the line time of its bytes: a printer
 // that holds the line (flow control, paper out) this long is given up on.
@@ -31,17 +35,19 @@ std::chrono::milliseconds SerialWriteTimeout(const SerialPortConfig& config, std
 std::chrono::milliseconds SerialStallTimeout(const SerialPortConfig& config,
                                              std::chrono::milliseconds margin = kSerialWriteMargin);
 
-// Opens PortDeviceName(portName) exclusively, applies `config`, writes every
-// byte, waits for them to leave, closes (releasing the exclusive hold on
-// every way out). Failures: "Open com fail", "You need Configure com port
-// first", "Configure com port fail", "Set fail" (also when the port took
-// nothing for SerialStallTimeout, detail "timed out"), "Cancelled"; success
-// with notify: "Set success".
-Outcome WriteSerialPort(const std::string& portName, const std::optional<SerialPortConfig>& config, SendSource& source,
-                        bool notify, const TransferControl& control,
-                        std::chrono::milliseconds margin = kSerialWriteMargin);
+// Opens PortDeviceName(portName) exclusively and applies `config`: "Open com
+// fail", "You need Configure com port first", "Configure com port fail".
+// Delivery is confirmed when the bytes have left the port (its queue empty,
+// then tcdrain for the UART's own FIFO); the port may take nothing for at
+// most SerialStallTimeout at a time. Failures: "Set fail" (detail "timed out"
+// when it stalled), "Cancelled"; queued bytes of a failed or cancelled send
+// are discarded, so closing never waits on them.
+Result<std::unique_ptr<Transport>> OpenSerialTransport(const std::string& portName,
+                                                       const std::optional<SerialPortConfig>& config,
+                                                       std::chrono::milliseconds margin = kSerialWriteMargin);
 
-// The same for bytes in memory, without progress or cancel.
+// Everything in `bytes` to the serial port, as one send: "Set success" with
+// notify once every byte left the port.
 Outcome WriteSerialPort(const std::string& portName, const std::optional<SerialPortConfig>& config, ByteView bytes,
                         bool notify, std::chrono::milliseconds margin = kSerialWriteMargin);
 

@@ -1,19 +1,20 @@
 #include "link/tcp_channel.h"
 
 #include <arpa/inet.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
-#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 
-#include "common/file_descriptor.h"
 #include "common/text.h"
+#include "link/cancellable_wait.h"
 #include "link/device_write.h"
+#include "link/send_job.h"
 
 namespace kelvad {
 
@@ -21,31 +22,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t kReplyBufferSize = 128;
 // A printer answers a command with a few bytes; a peer that keeps talking
-// beyond this is not drained any further.
+// beyond this is not read any further while the send is confirmed.
 constexpr std::size_t kMaxDrainBytes = 1 << 20;
-// How often a wait looks at the cancel flag.
-constexpr int kWaitSliceMs = 100;
-
-enum class Ready { Yes, TimedOut, Cancelled, Error };
-
-// Waits until `fd` shows one of `events` or `timeoutMs` pass, in slices that
-// look at the cancel flag. Signals do not shorten or lengthen the wait.
-Ready WaitFor(int fd, short events, int timeoutMs, const TransferControl& control) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
-    for (;;) {
-        if (control.Cancelled()) return Ready::Cancelled;
-        const auto left = std::max<long long>(
-            0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
-        pollfd p{fd, events, 0};
-        const int n = poll(&p, 1, static_cast<int>(std::min<long long>(left, kWaitSliceMs)));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return Ready::Error;
-        if (n > 0) return Ready::Yes;
-        if (left <= kWaitSliceMs) return Ready::TimedOut;
-    }
-}
+// How often the acknowledged count is looked at while the printer still
+// holds some back: fine enough for a smooth bar, cheap (one ioctl).
+constexpr std::chrono::milliseconds kAcknowledgeLook{20};
 
 std::string SecondsText(int ms) {
     if (ms % 1000 == 0) return std::to_string(ms / 1000) + " s";
@@ -54,124 +36,218 @@ std::string SecondsText(int ms) {
     return text;
 }
 
-class Diagnostics {
-public:
-    explicit Diagnostics(bool enabled) : enabled_(enabled) {}
-    template <class... Args>
-    void Line(const char* format, Args... args) const {
-        if (enabled_) std::fprintf(stderr, format, args...);
-    }
-    void Line(const char* text) const {
-        if (enabled_) std::fputs(text, stderr);
-    }
-
-private:
-    bool enabled_;
-};
-
-enum class Step { Done, Failed, Cancelled, SourceFailed };
-
-Step Fail(std::string& reason, std::string text) {
-    reason = std::move(text);
-    return Step::Failed;
+void Diagnostic(const TcpSettings& settings, const std::string& line) {
+    if (settings.diagnostics) std::fputs((line + "\n").c_str(), stderr);
 }
 
-Step ConnectWithin(int fd, const sockaddr_in& peer, int timeoutMs, const TransferControl& control,
-                   std::string& reason) {
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0) return Step::Done;
-    if (errno != EINPROGRESS && errno != EINTR) return Fail(reason, OsReason(errno));
-    switch (WaitFor(fd, POLLOUT, timeoutMs, control)) {
-        case Ready::Yes: break;
-        case Ready::Cancelled: return Step::Cancelled;
-        case Ready::TimedOut: return Fail(reason, OsReason(ETIMEDOUT));
-        case Ready::Error: return Fail(reason, OsReason(errno));
-    }
-    int error = 0;
-    socklen_t length = sizeof error;
-    if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return Fail(reason, OsReason(errno));
-    if (error != 0) return Fail(reason, OsReason(error));
-    return Step::Done;
+Notice SetFail(std::string detail) {
+    return Notice::Error("PO_GSTR_SET_FAIL", std::move(detail));
 }
 
-// Reads and throws away what the printer answers until it closes, stays silent
-// for timeoutMs, or fails. Nothing here changes the result of the send; a
-// cancel ends the wait as well, since the printer has every byte by then.
-void DrainReplies(int fd, int timeoutMs, const Diagnostics& diagnostics, const TransferControl& control) {
-    std::uint8_t reply[kReplyBufferSize] = {};
-    std::size_t total = 0;
-    while (total < kMaxDrainBytes) {
-        const Ready ready = WaitFor(fd, POLLIN, timeoutMs, control);
-        if (ready == Ready::Cancelled) return;
-        if (ready == Ready::TimedOut) {
-            diagnostics.Line("recv failed with error: %d\n", ETIMEDOUT);
-            return;
-        }
-        if (ready == Ready::Error) {
-            diagnostics.Line("recv failed with error: %d\n", errno);
-            return;
-        }
-        ssize_t n = recv(fd, reply, sizeof reply, 0);
-        if (n > 0) {
-            diagnostics.Line("Bytes received: %d\n", static_cast<int>(n));
-            total += static_cast<std::size_t>(n);
-        } else if (n == 0) {
-            diagnostics.Line("Connection closed\n");
-            return;
-        } else if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
-            diagnostics.Line("recv failed with error: %d\n", errno);
-            return;
-        }
-    }
+}  // namespace
+
+std::string GroupedCount(std::uint64_t count) {
+    std::string digits = std::to_string(count);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
+    return digits;
 }
 
-// One connection: connect, everything `source` yields, shut the sending side,
-// drain the replies.
-Step SendOverConnection(const std::string& address, const TcpSettings& settings, SendSource& source,
-                        const TransferControl& control, std::string& reason) {
-    const Diagnostics diagnostics(settings.diagnostics);
-
+Result<std::unique_ptr<TcpTransport>> TcpTransport::Connect(const std::string& address, const TcpSettings& settings,
+                                                            const TransferControl& control) {
     sockaddr_in peer{};
     peer.sin_family = AF_INET;
     peer.sin_port = htons(settings.port);
     if (inet_pton(AF_INET, address.c_str(), &peer.sin_addr) != 1) {
-        return Fail(reason, "\"" + address + "\" is not an IPv4 address");
+        return SetFail("\"" + address + "\" is not an IPv4 address");
     }
     // Linux would take 0.0.0.0 as this machine; it names no printer.
-    if (peer.sin_addr.s_addr == htonl(INADDR_ANY)) return Fail(reason, "0.0.0.0 is not a printer address");
-    if (control.Cancelled()) return Step::Cancelled;
+    if (peer.sin_addr.s_addr == htonl(INADDR_ANY)) return SetFail("0.0.0.0 is not a printer address");
+    if (control.Cancelled()) return CancelledNotice();
 
-    UniqueFd socket_(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP));
-    if (!socket_.valid()) return Fail(reason, OsReason(errno));
+    UniqueFd socket_(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP));
+    if (!socket_.valid()) return SetFail(OsReason(errno));
     const int fd = socket_.get();
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
+        if (errno != EINPROGRESS && errno != EINTR) return SetFail(OsReason(errno));
+        const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(settings.connectTimeoutMs, 0));
+        switch (WaitForFd(fd, POLLOUT, deadline, control)) {
+            case WaitEnd::Ready: break;
+            case WaitEnd::Cancelled: return CancelledNotice();
+            case WaitEnd::TimedOut: return SetFail(OsReason(ETIMEDOUT));
+            case WaitEnd::Failed: return SetFail(OsReason(errno));
+        }
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return SetFail(OsReason(errno));
+        if (error != 0) return SetFail(OsReason(error));
+    }
+    return std::unique_ptr<TcpTransport>(new TcpTransport(socket_.release(), settings));
+}
 
-    if (Step connected = ConnectWithin(fd, peer, settings.connectTimeoutMs, control, reason); connected != Step::Done)
-        return connected;
+TcpTransport::TcpTransport(int fd, TcpSettings settings) : fd_(fd), settings_(std::move(settings)) {}
 
-    const WriteRules rules{std::chrono::milliseconds(settings.sendTimeoutMs), true};
-    const WriteReport report = WriteFromSource(fd, source, rules, control);
+TcpTransport::~TcpTransport() {
+    Close();
+}
+
+Outcome TcpTransport::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    return Outcome::Success();
+}
+
+// What the printer acknowledged: what was written less what the socket still
+// holds unacknowledged (SIOCOUTQ). After the sending side is shut, the queue
+// counts our FIN as one more. Never less than what was seen before, so a
+// reset, which empties the queue, cannot make bytes look taken or lost.
+std::uint64_t TcpTransport::AcknowledgedNow() {
+    int queued = 0;
+    if (fd_ >= 0 && ::ioctl(fd_, SIOCOUTQ, &queued) == 0 && queued >= 0) {
+        std::uint64_t held = static_cast<std::uint64_t>(queued);
+        if (sendingShut_ && held > 0) --held;
+        const std::uint64_t acknowledged = written_ - std::min(held, written_);
+        taken_ = std::max(taken_, acknowledged);
+    }
+    return taken_;
+}
+
+std::string TcpTransport::TakenText() const {
+    if (total_ == 0) return GroupedCount(taken_) + " bytes";
+    return GroupedCount(taken_) + " of " + GroupedCount(total_) + " bytes";
+}
+
+Outcome TcpTransport::Fail(const std::string& what) const {
+    return Outcome::Failure(SetFail(what));
+}
+
+Outcome TcpTransport::FailWithError(int error) const {
+    if (error == ECONNRESET || error == EPIPE) {
+        return Fail("the printer reset the connection after taking " + TakenText());
+    }
+    return Fail(OsReason(error) + " (after the printer took " + TakenText() + ")");
+}
+
+Outcome TcpTransport::Write(SendSource& source, const TransferControl& control) {
+    total_ = source.Total();
+    // Progress is what the printer acknowledged, looked at after each write;
+    // the total is reported only once delivery is confirmed.
+    const std::uint64_t start = written_;
+    const TransferControl acknowledged{[&](std::uint64_t sent, std::uint64_t) {
+                                           written_ = start + sent;
+                                           const std::uint64_t before = taken_;
+                                           AcknowledgedNow();
+                                           if (taken_ != before && (total_ == 0 || taken_ < total_)) {
+                                               control.Report(taken_, total_);
+                                           }
+                                       },
+                                       control.cancel};
+    const WriteRules rules{std::chrono::milliseconds(settings_.sendTimeoutMs), true};
+    const WriteReport report = WriteFromSource(fd_, source, rules, acknowledged);
+    written_ = start + report.written;
+    AcknowledgedNow();
     switch (report.end) {
-        case WriteReport::End::Complete: break;
-        case WriteReport::End::Cancelled: return Step::Cancelled;
-        case WriteReport::End::SourceFailed: return Step::SourceFailed;
+        case WriteReport::End::Complete: return Outcome::Success();
+        case WriteReport::End::Cancelled: return Outcome::Failure(CancelledNotice());
+        case WriteReport::End::SourceFailed: return Outcome::Failure(source.Failure());
         case WriteReport::End::Stalled:
             // Not "Connection timed out", which reads like a printer that is
             // not there: the connection stands, the printer stopped reading.
-            return Fail(reason, "the printer stopped taking data (nothing taken for " +
-                                    SecondsText(settings.sendTimeoutMs) + ")");
-        case WriteReport::End::Failed: return Fail(reason, OsReason(report.error));
+            return Fail("the printer stopped taking data (nothing taken for " + SecondsText(settings_.sendTimeoutMs) +
+                        ") after taking " + TakenText());
+        case WriteReport::End::Failed: return FailWithError(report.error);
     }
-
-    if (shutdown(fd, SHUT_WR) != 0) {
-        int error = errno;
-        diagnostics.Line("shutdown failed with error: %d\n", error);
-        return Fail(reason, OsReason(error));
-    }
-
-    DrainReplies(fd, settings.receiveTimeoutMs, diagnostics, control);
-    return Step::Done;
+    return Outcome::Success();
 }
 
-}  // namespace
+Outcome TcpTransport::ConfirmDelivery(const TransferControl& control) {
+    if (fd_ < 0) return Fail(OsReason(EBADF));
+    if (!sendingShut_) {
+        // Our end, in order, right behind the last byte: a printer that reads
+        // to the end of the data then sees the send is over.
+        if (::shutdown(fd_, SHUT_WR) != 0) return FailWithError(errno);
+        sendingShut_ = true;
+    }
+    const auto stall = std::chrono::milliseconds(std::max(settings_.sendTimeoutMs, 1));
+    const auto quiet = std::min(kTcpQuietAfterDelivery, std::chrono::milliseconds(std::max(settings_.receiveTimeoutMs, 0)));
+    std::uint64_t seen = AcknowledgedNow();
+    auto lastProgress = Clock::now();
+    std::size_t replies = 0;
+    for (;;) {
+        const bool allTaken = AcknowledgedNow() >= written_;
+        if (taken_ != seen) {
+            seen = taken_;
+            lastProgress = Clock::now();
+            if (!allTaken) control.Report(taken_, total_);
+        }
+        const auto now = Clock::now();
+        if (!allTaken && now - lastProgress >= stall) {
+            return Fail("the printer stopped taking data (nothing taken for " + SecondsText(settings_.sendTimeoutMs) +
+                        ") after taking " + TakenText());
+        }
+        if (allTaken && now - lastProgress >= quiet) {
+            Diagnostic(settings_, "recv failed with error: " + std::to_string(ETIMEDOUT));
+            break;
+        }
+        // While bytes are outstanding there is no event for an acknowledgement:
+        // look again shortly. Afterwards only the printer's answer, close or
+        // reset (or the quiet time) ends the wait.
+        const auto deadline = allTaken ? lastProgress + quiet : std::min(now + kAcknowledgeLook, lastProgress + stall);
+        short shown = 0;
+        switch (WaitForFd(fd_, POLLIN, deadline, control, &shown)) {
+            case WaitEnd::Ready: break;
+            case WaitEnd::TimedOut: continue;
+            case WaitEnd::Cancelled: return Outcome::Failure(CancelledNotice());
+            case WaitEnd::Failed: return FailWithError(errno);
+        }
+        std::uint8_t reply[512];
+        const ssize_t n = ::recv(fd_, reply, sizeof reply, 0);
+        if (n > 0) {
+            Diagnostic(settings_, "Bytes received: " + std::to_string(n));
+            replies += static_cast<std::size_t>(n);
+            lastProgress = Clock::now();  // a printer that talks is not quiet
+            if (replies >= kMaxDrainBytes && AcknowledgedNow() >= written_) break;
+            continue;
+        }
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+        if (n < 0) {
+            const int error = errno;
+            Diagnostic(settings_, "recv failed with error: " + std::to_string(error));
+            return FailWithError(error);
+        }
+        // The printer ended its side in order. It had every byte only if all
+        // were acknowledged; a reset may still follow a close with unread data.
+        Diagnostic(settings_, "Connection closed");
+        if (AcknowledgedNow() < written_) return Fail("the printer closed the connection after taking " + TakenText());
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error != 0) return FailWithError(error);
+        break;
+    }
+    taken_ = written_;
+    control.Report(written_, total_ > 0 ? total_ : written_);
+    return Outcome::Success();
+}
+
+Result<ReadResult> TcpTransport::Read(std::span<std::uint8_t> into, Clock::time_point deadline,
+                                      const TransferControl& control) {
+    if (fd_ < 0) return SetFail(OsReason(EBADF));
+    for (;;) {
+        const ssize_t n = ::recv(fd_, into.data(), into.size(), 0);
+        if (n > 0) return ReadResult{static_cast<std::size_t>(n), false};
+        if (n == 0) return ReadResult{0, true};
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            if (errno == ECONNRESET) return SetFail("the printer reset the connection");
+            return SetFail(OsReason(errno));
+        }
+        switch (WaitForFd(fd_, POLLIN, deadline, control)) {
+            case WaitEnd::Ready: continue;
+            case WaitEnd::TimedOut: return ReadResult{};
+            case WaitEnd::Cancelled: return CancelledNotice();
+            case WaitEnd::Failed: return SetFail(OsReason(errno));
+        }
+    }
+}
 
 bool SendTcpChunks(const std::string& address, const std::vector<TcpChunk>& chunks, const TcpSettings& settings,
                    std::string& reason) {
@@ -187,9 +263,9 @@ bool SendTcpChunks(const std::string& address, const std::vector<TcpChunk>& chun
         const std::uint8_t* bytes = chunk.data != nullptr ? chunk.data : chunk.inlineBytes;
         pieces.push_back(SendPiece::View(ByteView(bytes, static_cast<std::size_t>(chunk.length))));
     }
-    SendSource source(pieces);
-    source.Open();
-    return SendOverConnection(address, settings, source, TransferControl{}, reason) == Step::Done;
+    const Outcome outcome = RunSendJob(SendJob{TcpTarget{address, settings}, std::move(pieces), false});
+    if (!outcome.ok && outcome.notice) reason = outcome.notice->detail;
+    return outcome.ok;
 }
 
 bool SendTcpChunks(const std::string& address, const std::vector<TcpChunk>& chunks, const TcpSettings& settings) {
@@ -197,23 +273,9 @@ bool SendTcpChunks(const std::string& address, const std::vector<TcpChunk>& chun
     return SendTcpChunks(address, chunks, settings, reason);
 }
 
-Outcome SendOverTcp(const std::string& address, const TcpSettings& settings, SendSource& source, bool notify,
-                    const TransferControl& control) {
-    std::string reason;
-    switch (SendOverConnection(address, settings, source, control, reason)) {
-        case Step::Done: break;
-        case Step::Cancelled: return Outcome::Failure(CancelledNotice());
-        case Step::SourceFailed: return Outcome::Failure(source.Failure());
-        case Step::Failed: return Outcome::Failure(Notice::Error("PO_GSTR_SET_FAIL", reason));
-    }
-    return notify ? Outcome::Success(Notice::SetSuccess()) : Outcome::Success();
-}
-
 Outcome SendOverEthernet(const std::string& printerIpAddress, const TcpSettings& settings, ByteView bytes,
                          bool notify) {
-    SendSource source(bytes);
-    source.Open();
-    return SendOverTcp(printerIpAddress, settings, source, notify, TransferControl{});
+    return RunSendJob(SendJob{TcpTarget{printerIpAddress, settings}, {SendPiece::View(bytes)}, notify});
 }
 
 }  // namespace kelvad

@@ -8,66 +8,75 @@
 
 #include "common/file_descriptor.h"
 #include "common/text.h"
-#include "link/device_write.h"
+#include "link/cancellable_wait.h"
+#include "link/device_transport.h"
 #include "link/open_failure.h"
+#include "link/send_job.h"
 
 namespace kelvad {
 
 namespace {
 
-Outcome Less() {
-    return Outcome::Failure(Notice::Error("PO_GSTR_WRITE_USB_LESS"));
-}
-Outcome WriteFailed(int error) {
-    return Outcome::Failure(Notice::Error("PO_GSTR_WRITE_USB_FAIL", OsReason(error)));
-}
+class UsbTransport final : public DeviceTransport {
+public:
+    UsbTransport(UniqueFd fd, std::chrono::milliseconds stall) : DeviceTransport(std::move(fd), stall) {
+        SetQueueRequest(PipeQueueRequest(this->fd()));
+    }
+    bool GivesSuccessBox() const override { return false; }
+    const char* FailureMessageId() const override { return "PO_GSTR_WRITE_USB_FAIL"; }
+
+protected:
+    Outcome Describe(const WriteReport& report, const SendSource*) const override {
+        if (report.end == WriteReport::End::Stalled) return Outcome::Failure(Notice::Error("PO_GSTR_WRITE_USB_LESS"));
+        return Outcome::Failure(Notice::Error("PO_GSTR_WRITE_USB_FAIL", OsReason(report.error)));
+    }
+
+    WriteReport WaitDelivered(const TransferControl& control) override {
+        if (QueueRequest() != 0) return DeviceTransport::WaitDelivered(control);
+        // Closing the node would cancel a transfer still in flight: wait
+        // until the device is writable again, which it is once that transfer
+        // completed.
+        WriteReport report;
+        report.written = written();
+        short shown = 0;
+        switch (WaitForFd(fd(), POLLOUT, std::chrono::steady_clock::now() + stallTimeout(), control, &shown)) {
+            case WaitEnd::Ready:
+                if ((shown & POLLOUT) == 0) {
+                    report.end = WriteReport::End::Failed;
+                    report.error = ENODEV;
+                }
+                break;
+            case WaitEnd::TimedOut: report.end = WriteReport::End::Stalled; break;
+            case WaitEnd::Cancelled: report.end = WriteReport::End::Cancelled; break;
+            case WaitEnd::Failed:
+                report.end = WriteReport::End::Failed;
+                report.error = errno;
+                break;
+        }
+        return report;
+    }
+};
 
 }  // namespace
 
-Outcome WriteUsbDevice(const std::string& devicePath, ByteView bytes, bool notify) {
-    return WriteUsbDevice(devicePath, bytes, notify, UsbWriteLimits{});
-}
-
-Outcome WriteUsbDevice(const std::string& devicePath, ByteView bytes, bool notify, const UsbWriteLimits& limits) {
-    SendSource source(bytes);
-    source.Open();
-    return WriteUsbDevice(devicePath, source, notify, TransferControl{}, limits);
-}
-
-// `notify` is accepted for the common transport signature: this link reports
-// failures only, never a success box.
-Outcome WriteUsbDevice(const std::string& devicePath, SendSource& source, bool, const TransferControl& control,
-                       const UsbWriteLimits& limits) {
+Result<std::unique_ptr<Transport>> OpenUsbTransport(const std::string& devicePath, const UsbWriteLimits& limits) {
     // Non-blocking, so a printer that stops taking data (paper out, cover
     // open) cannot hold the send forever: the stall time-out ends it instead.
     UniqueFd device(::open(devicePath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!device.valid()) {
-        return Outcome::Failure(
-            Notice::Error("PO_GSTR_OPEN_USB_FAIL", OpenFailureDetail(errno, DeviceLink::Usb, devicePath)));
+        return Notice::Error("PO_GSTR_OPEN_USB_FAIL", OpenFailureDetail(errno, DeviceLink::Usb, devicePath));
     }
     if (auto notDevice = NotADeviceDetail(device.get(), devicePath)) {
-        return Outcome::Failure(Notice::Error("PO_GSTR_OPEN_USB_FAIL", *notDevice));
+        return Notice::Error("PO_GSTR_OPEN_USB_FAIL", *notDevice);
     }
+    return std::unique_ptr<Transport>(
+        new UsbTransport(std::move(device), std::chrono::milliseconds(limits.stallTimeoutMs)));
+}
 
-    const auto stall = std::chrono::milliseconds(limits.stallTimeoutMs);
-    const WriteReport report = WriteFromSource(device.get(), source, WriteRules{stall, false}, control);
-    switch (report.end) {
-        case WriteReport::End::Complete: break;
-        case WriteReport::End::Cancelled: return Outcome::Failure(CancelledNotice());
-        case WriteReport::End::SourceFailed: return Outcome::Failure(source.Failure());
-        case WriteReport::End::Stalled: return Less();
-        case WriteReport::End::Failed: return WriteFailed(report.error);
-    }
-    // usblp answers a non-blocking write before its last transfer has gone out,
-    // and closing the node cancels a transfer still in flight: wait until the
-    // device is writable again, which it is once that transfer completed.
-    switch (WaitWritable(device.get(), std::chrono::steady_clock::now() + stall, control)) {
-        case WaitEnd::Ready: return Outcome::Success();
-        case WaitEnd::Cancelled: return Outcome::Failure(CancelledNotice());
-        case WaitEnd::Stalled: return Less();
-        case WaitEnd::HungUp: return WriteFailed(ENODEV);
-    }
-    return Outcome::Success();
+Outcome WriteUsbDevice(const std::string& devicePath, ByteView bytes, bool notify, const UsbWriteLimits& limits) {
+    SendJob job{LinkOf(LinkKind::Usb, devicePath), {SendPiece::View(bytes)}, notify};
+    job.timeouts.usb = limits;
+    return RunSendJob(job);
 }
 
 }  // namespace kelvad

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "common/bytes.h"
 #include "common/notice.h"
+#include "common/result.h"
 #include "common/transfer.h"
-#include "link/send_source.h"
 
 namespace kelvad {
+
+class Transport;
 
 // How long a USB write may go without the printer taking a byte before the
 // send gives up ("Raw data send to usb printer is less than request"). The
@@ -17,16 +20,16 @@ struct UsbWriteLimits {
     int stallTimeoutMs = 30000;
 };
 
-// Writes to the usblp device node of the found printer (a character device, or
-// a named pipe handing the bytes on; anything else fails to open). Never a
-// success box. "Open usb printer fail", "Write usb printer fail", "Raw data
-// send to usb printer is less than request" (the printer stopped taking data),
-// "Cancelled".
-Outcome WriteUsbDevice(const std::string& devicePath, SendSource& source, bool notify, const TransferControl& control,
-                       const UsbWriteLimits& limits = {});
+// Opens the usblp device node of the found printer (a character device, or a
+// named pipe handing the bytes on; anything else fails: "Open usb printer
+// fail"). Never a success box. "Write usb printer fail", "Raw data send to usb
+// printer is less than request" (the printer stopped taking data),
+// "Cancelled". Delivery: usblp returns from a non-blocking write once the
+// transfer is queued and polls writable only when it completed, so the send
+// waits for that; a named pipe is delivered once its reader read all.
+Result<std::unique_ptr<Transport>> OpenUsbTransport(const std::string& devicePath, const UsbWriteLimits& limits);
 
-// The same for bytes in memory, without progress or cancel.
-Outcome WriteUsbDevice(const std::string& devicePath, ByteView bytes, bool notify);
-Outcome WriteUsbDevice(const std::string& devicePath, ByteView bytes, bool notify, const UsbWriteLimits& limits);
+// Everything in `bytes` as one send.
+Outcome WriteUsbDevice(const std::string& devicePath, ByteView bytes, bool notify, const UsbWriteLimits& limits = {});
 
 }  // namespace kelvad

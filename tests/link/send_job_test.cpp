@@ -281,7 +281,7 @@ TEST(SendJob, APrinterThatStopsTakingDataFailsAfterTheStallTime) {
         {"parallel", LinkTo(LinkKind::Lpt, lp.path()), 1000ms, "Set fail", "timed out"},
         {"usb", LinkTo(LinkKind::Usb, usb.path()), 1000ms, "Raw data send to usb printer is less than request", ""},
         {"tcp", LoopbackTarget(silent.Port(), 1000), 1000ms, "Set fail",
-         "the printer stopped taking data (nothing taken for 1 s)"},
+         "the printer stopped taking data (nothing taken for 1 s) after taking "},
         {"file", FileTarget{fifo.path(), 1000}, 1000ms, "Set fail", fifo.path() + ": timed out"},
     };
     pty.FillUp();
@@ -299,7 +299,7 @@ TEST(SendJob, APrinterThatStopsTakingDataFailsAfterTheStallTime) {
         EXPECT_FALSE(outcome.ok);
         ASSERT_TRUE(outcome.notice);
         EXPECT_EQ(outcome.notice->Text(), c.text);
-        EXPECT_EQ(outcome.notice->detail, c.detail);
+        EXPECT_EQ(outcome.notice->detail.substr(0, std::max<std::size_t>(c.detail.size(), 1)), c.detail);
         EXPECT_GE(waited, c.stall * 9 / 10);
         EXPECT_LT(waited, c.stall + 4s);
     }
@@ -320,12 +320,18 @@ TEST(SendJob, APrinterThatKeepsTakingDataSlowlyGetsEveryByte) {
         // The former limit: the line time of every byte plus the margin.
         const auto formerLimit = SerialWriteTimeout(config, image.size(), 300ms);
         std::atomic<bool> stop{false};
+        // The printer thread appends while the test watches the count: the
+        // bytes are the thread's own until it is joined, the count is shared.
         PrinterCommand received;
+        std::atomic<std::size_t> receivedCount{0};
         std::thread printer([&] {
             std::uint8_t buffer[2048];
             while (!stop) {
                 const ssize_t n = ::read(pty.master(), buffer, sizeof buffer);
-                if (n > 0) received.insert(received.end(), buffer, buffer + n);
+                if (n > 0) {
+                    received.insert(received.end(), buffer, buffer + n);
+                    receivedCount += static_cast<std::size_t>(n);
+                }
                 std::this_thread::sleep_for(100ms);
             }
         });
@@ -335,7 +341,7 @@ TEST(SendJob, APrinterThatKeepsTakingDataSlowlyGetsEveryByte) {
         const auto start = Clock::now();
         const Outcome outcome = RunSendJob(job, progress.Control());
         const auto took = Clock::now() - start;
-        while (received.size() < image.size() && Clock::now() - start < 10s) std::this_thread::sleep_for(50ms);
+        while (receivedCount < image.size() && Clock::now() - start < 10s) std::this_thread::sleep_for(50ms);
         stop = true;
         printer.join();
         EXPECT_TRUE(outcome.ok) << Describe(outcome);
