@@ -8,7 +8,7 @@ std::vector<CliCommand> CommandTable() {
     const Group groups[] = {
         RawCommands,       PortsCommands,     BaseCommands,     BlackMarkCommands, VxmCommands,
         HeatTimeCommands,  Barcode2dCommands, NetCommands,      WifiCommands,      SerialCommands,
-        EmulationCommands, SequenceCommands,  DownloadCommands, DiscoverCommands,  ApplyCommands,
+        EmulationCommands, SequenceCommands,  DownloadCommands, DiscoverCommands,  StatusCommands, ApplyCommands,
     };
     std::vector<CliCommand> table;
     for (Group group : groups) {

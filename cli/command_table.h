@@ -78,6 +78,7 @@ std::vector<CliCommand> NetCommands();        // net ip|mac|duplex|dhcp
 std::vector<CliCommand> WifiCommands();       // wifi
 std::vector<CliCommand> SerialCommands();     // serial
 std::vector<CliCommand> EmulationCommands();  // emulation ROW
+std::vector<CliCommand> StatusCommands();     // status
 std::vector<CliCommand> SequenceCommands();   // sequence
 std::vector<CliCommand> DownloadCommands();   // firmware, logos, logos --preview
 std::vector<CliCommand> DiscoverCommands();   // discover, reboot, netparams

@@ -4,21 +4,20 @@
 #include "cli/cli_runner.h"
 #include "cli/search_setup.h"
 #include "cli/text_table.h"
+#include "l10n/message_catalog.h"
 
 namespace kelvad::cli {
 
 namespace {
 
-constexpr const char* kNoAnswer = "no status answer";
-
 std::string Words(const StatusRow& row) {
     if (row.failure) return NoticeText(*row.failure);
-    if (!row.status) return kNoAnswer;
+    if (!row.status) return LoadText(kStatusNoAnswerTextId);
     std::string words;
     for (const StatusCondition condition : ConditionsOn(*row.status)) {
-        words += (words.empty() ? "" : ", ") + std::string(ConditionWords(condition));
+        words += (words.empty() ? "" : ", ") + LoadText(ConditionTextId(condition));
     }
-    return words.empty() ? "ready" : words;
+    return words.empty() ? LoadText(kStatusReadyTextId) : words;
 }
 
 std::string StateKey(const StatusRow& row) {

@@ -226,6 +226,18 @@ const FallbackText kAddedTexts[] = {
     {"PO_GSTR_PROFILE_EMPTY", "The profile holds no settings"},
     {"PO_GSTR_PROFILE_OWN_IDENTITY_NOTE",
      "This printer's own IP address and MAC: tick it only for a profile meant for this printer."},
+    {"PO_GSTR_STATUS_READY", "ready"},
+    {"PO_GSTR_STATUS_NO_ANSWER", "no status answer"},
+    {"PO_GSTR_STATUS_NO_READ", "This link cannot read the printer's status"},
+    {"PO_GSTR_STATUS_OFFLINE", "offline"},
+    {"PO_GSTR_STATUS_COVER_OPEN", "cover open"},
+    {"PO_GSTR_STATUS_FEED_BUTTON", "paper fed by the feed button"},
+    {"PO_GSTR_STATUS_PAPER_END", "paper end"},
+    {"PO_GSTR_STATUS_PAPER_NEAR_END", "paper near end"},
+    {"PO_GSTR_STATUS_DRAWER_HIGH", "drawer signal high"},
+    {"PO_GSTR_STATUS_CUTTER_ERROR", "cutter error"},
+    {"PO_GSTR_STATUS_UNRECOVERABLE_ERROR", "unrecoverable error"},
+    {"PO_GSTR_STATUS_AUTO_RECOVERABLE_ERROR", "auto-recoverable error"},
 };
 
 const FallbackText kCallerFallbacks[] = {

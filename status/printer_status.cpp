@@ -15,19 +15,19 @@ constexpr bool Bit(std::uint8_t byte, int bit) {
 struct ConditionText {
     StatusCondition condition;
     std::string_view key;
-    std::string_view words;
+    const char* textId;
 };
 
 constexpr ConditionText kConditionTexts[kStatusConditionCount] = {
-    {StatusCondition::Offline, "offline", "offline"},
-    {StatusCondition::CoverOpen, "cover_open", "cover open"},
-    {StatusCondition::PaperFeedButton, "paper_feed_button", "paper fed by the feed button"},
-    {StatusCondition::PaperEnd, "paper_end", "paper end"},
-    {StatusCondition::PaperNearEnd, "paper_near_end", "paper near end"},
-    {StatusCondition::DrawerSignalHigh, "drawer_signal_high", "drawer signal high"},
-    {StatusCondition::CutterError, "cutter_error", "cutter error"},
-    {StatusCondition::UnrecoverableError, "unrecoverable_error", "unrecoverable error"},
-    {StatusCondition::AutoRecoverableError, "auto_recoverable_error", "auto-recoverable error"},
+    {StatusCondition::Offline, "offline", "PO_GSTR_STATUS_OFFLINE"},
+    {StatusCondition::CoverOpen, "cover_open", "PO_GSTR_STATUS_COVER_OPEN"},
+    {StatusCondition::PaperFeedButton, "paper_feed_button", "PO_GSTR_STATUS_FEED_BUTTON"},
+    {StatusCondition::PaperEnd, "paper_end", "PO_GSTR_STATUS_PAPER_END"},
+    {StatusCondition::PaperNearEnd, "paper_near_end", "PO_GSTR_STATUS_PAPER_NEAR_END"},
+    {StatusCondition::DrawerSignalHigh, "drawer_signal_high", "PO_GSTR_STATUS_DRAWER_HIGH"},
+    {StatusCondition::CutterError, "cutter_error", "PO_GSTR_STATUS_CUTTER_ERROR"},
+    {StatusCondition::UnrecoverableError, "unrecoverable_error", "PO_GSTR_STATUS_UNRECOVERABLE_ERROR"},
+    {StatusCondition::AutoRecoverableError, "auto_recoverable_error", "PO_GSTR_STATUS_AUTO_RECOVERABLE_ERROR"},
 };
 
 const ConditionText& TextOf(StatusCondition condition) {
@@ -98,8 +98,8 @@ std::string_view ConditionKey(StatusCondition condition) {
     return TextOf(condition).key;
 }
 
-std::string_view ConditionWords(StatusCondition condition) {
-    return TextOf(condition).words;
+const char* ConditionTextId(StatusCondition condition) {
+    return TextOf(condition).textId;
 }
 
 std::string_view SeverityKey(StatusSeverity severity) {

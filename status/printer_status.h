@@ -68,8 +68,12 @@ std::vector<StatusCondition> ConditionsOn(const PrinterStatus& status);
 // A stable identifier for scripts ("cover_open"); the JSON keys and the
 // Prometheus labels use it.
 std::string_view ConditionKey(StatusCondition condition);
-// The English words shown for a condition ("cover open").
-std::string_view ConditionWords(StatusCondition condition);
+// The catalog id of the words shown for a condition ("cover open").
+const char* ConditionTextId(StatusCondition condition);
+// Catalog ids of the words for a printer without any condition, and for one
+// that did not answer.
+inline constexpr const char* kStatusReadyTextId = "PO_GSTR_STATUS_READY";
+inline constexpr const char* kStatusNoAnswerTextId = "PO_GSTR_STATUS_NO_ANSWER";
 std::string_view SeverityKey(StatusSeverity severity);
 
 }  // namespace kelvad
