@@ -79,8 +79,8 @@ void CommandDecoder::Reset() {
     logoHead_.clear();
     logoCount_ = 0;
     logoSize_ = 0;
-    receipt_.codePage = receipt_.startCodePage;
-    receipt_.kanji = false;
+    // The selected code page outlives the end of a stream, as the printer's
+    // does: a serial link "ends" at every pause.
 }
 
 void CommandDecoder::Decode(StreamEnd end) {
