@@ -14,6 +14,8 @@ namespace {
 // Unknown bytes are reported in runs of at most this many, so a long stretch
 // of noise still shows while it arrives.
 constexpr std::size_t kLongestUnknownRun = 64;
+// An incomplete command is shown by its first bytes only; it may be an image.
+constexpr std::size_t kLongestIncompleteShown = 32;
 
 bool IsCommandLead(std::uint8_t byte) {
     return byte == 0x1B || byte == 0x1C || byte == 0x1D || byte == 0x1F;
@@ -27,11 +29,16 @@ std::string Number(std::uint64_t value) {
 
 void CommandDecoder::Feed(ByteView bytes) {
     pending_.insert(pending_.end(), bytes.begin(), bytes.end());
-    Decode(false);
+    Decode(StreamEnd::Open);
+}
+
+void CommandDecoder::Pause() {
+    Decode(StreamEnd::Paused);
+    FlushUnknown();
 }
 
 void CommandDecoder::Finish() {
-    Decode(true);
+    Decode(StreamEnd::Closed);
     FlushUnknown();
     switch (mode_) {
         case Mode::Firmware:
@@ -45,11 +52,17 @@ void CommandDecoder::Finish() {
                                   Number(4 + (logoHead_.size() == 4 ? logoSize_ : 0)) + " bytes received");
             break;
         case Mode::Skip:
-            Emit(offset_, "Image data incomplete: " + Number(declared_ - received_) + " bytes missing");
+            Emit(offset_, std::string(skipping_) + " incomplete: " + Number(declared_ - received_) + " bytes missing");
             break;
         case Mode::Commands:
-            if (start_ < pending_.size())
-                Emit(offset_, "Incomplete command at offset " + Number(offset_) + ": " + ToHex(Rest()));
+            if (start_ < pending_.size()) {
+                const ByteView rest = Rest();
+                Emit(offset_, "Incomplete command at offset " + Number(offset_) + ": " +
+                                  (rest.size() <= kLongestIncompleteShown
+                                       ? ToHex(rest)
+                                       : ToHex(rest.first(kLongestIncompleteShown)) + " ... (" +
+                                             Number(rest.size()) + " bytes)"));
+            }
             break;
     }
     Reset();
@@ -66,9 +79,11 @@ void CommandDecoder::Reset() {
     logoHead_.clear();
     logoCount_ = 0;
     logoSize_ = 0;
+    // The selected code page outlives the end of a stream, as the printer's
+    // does: a serial link "ends" at every pause.
 }
 
-void CommandDecoder::Decode(bool atEnd) {
+void CommandDecoder::Decode(StreamEnd end) {
     for (;;) {
         if (mode_ != Mode::Commands) {
             TakePayload();
@@ -77,8 +92,8 @@ void CommandDecoder::Decode(bool atEnd) {
         }
         const ByteView rest = Rest();
         if (rest.empty()) break;
-        ParseStep step = ParseVendorCommand(rest, atEnd);
-        if (step.kind == ParseStep::Kind::NoMatch) step = ParseReceiptCommand(rest, atEnd);
+        ParseStep step = ParseVendorCommand(rest, end == StreamEnd::Closed);
+        if (step.kind == ParseStep::Kind::NoMatch) step = ParseReceiptCommand(rest, end, receipt_, text_);
         // At the end, Finish reports what is still waiting as incomplete.
         if (step.kind == ParseStep::Kind::NeedMore) break;
         if (step.kind == ParseStep::Kind::NoMatch) {
@@ -88,6 +103,7 @@ void CommandDecoder::Decode(bool atEnd) {
         }
         FlushUnknown();
         step.command.offset = offset_;
+        step.command.bytes = rest.first(step.length);
         sink_.Command(step.command);
         Consume(step.length);
         if (step.stream) StartStream(*step.stream);
@@ -106,7 +122,10 @@ void CommandDecoder::StartStream(const StreamStart& stream) {
             mode_ = Mode::Firmware;
             sink_.FirmwareStart(declared_);
             break;
-        case StreamStart::Kind::Skip: mode_ = Mode::Skip; break;
+        case StreamStart::Kind::Skip:
+            mode_ = Mode::Skip;
+            skipping_ = stream.what;
+            break;
         case StreamStart::Kind::Logos:
             logoCount_ = static_cast<std::size_t>(stream.count);
             logo_ = ReceivedLogo{};

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "common/bytes.h"
+#include "sim/code_page_text.h"
 #include "sim/decoded_command.h"
+#include "sim/receipt_commands.h"
 
 namespace kelvad::sim {
 
@@ -33,9 +35,15 @@ public:
 
 class CommandDecoder {
 public:
-    explicit CommandDecoder(DecoderSink& sink) : sink_(sink) {}
+    // Text is read through `codePage` until the stream selects another.
+    explicit CommandDecoder(DecoderSink& sink, std::uint8_t codePage = 0) : sink_(sink) {
+        receipt_.startCodePage = receipt_.codePage = codePage;
+    }
 
     void Feed(ByteView bytes);
+    // The sender has gone quiet: text and unknown bytes that wait for more are
+    // shown now; a command still missing bytes keeps waiting.
+    void Pause();
     // The stream has ended: what is still waiting is read in its short form
     // or reported as incomplete. The decoder starts afresh at offset 0.
     void Finish();
@@ -44,7 +52,7 @@ private:
     enum class Mode { Commands, Firmware, Logos, Skip };
 
     void Reset();
-    void Decode(bool atEnd);
+    void Decode(StreamEnd end);
     void TakePayload();
     void TakeLogoBytes();
     void StartStream(const StreamStart& stream);
@@ -70,6 +78,10 @@ private:
     std::size_t logoCount_ = 0;
     PrinterCommand logoHead_;
     std::uint64_t logoSize_ = 0;
+    const char* skipping_ = "";
+
+    ReceiptMode receipt_;
+    CodePageText text_;
 };
 
 }  // namespace kelvad::sim

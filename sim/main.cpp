@@ -19,10 +19,17 @@
 namespace {
 
 int stopPipe[2] = {-1, -1};
+// Condition changes asked for by signal, read by the server's loop.
+int controlPipe[2] = {-1, -1};
 
 void Stop(int) {
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = write(stopPipe[1], &byte, 1);
+}
+
+void ChangeCondition(int signal) {
+    const char byte = signal == SIGUSR1 ? 'p' : 'c';
+    [[maybe_unused]] const ssize_t n = write(controlPipe[1], &byte, 1);
 }
 
 }  // namespace
@@ -62,12 +69,23 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    if (pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) return 1;
+    if (pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0 || pipe2(controlPipe, O_CLOEXEC | O_NONBLOCK) != 0) return 1;
     struct sigaction action {};
     action.sa_handler = Stop;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    struct sigaction change {};
+    change.sa_handler = ChangeCondition;
+    change.sa_flags = SA_RESTART;
+    sigaction(SIGUSR1, &change, nullptr);
+    sigaction(SIGUSR2, &change, nullptr);
     signal(SIGPIPE, SIG_IGN);
+
+    PrinterCondition condition;
+    condition.paperOut = options.paperOut;
+    condition.paperNearEnd = options.paperNearEnd;
+    condition.coverOpen = options.coverOpen;
+    condition.offline = options.offline;
 
     SimPrinter printer(
         [](const std::string& line) {
@@ -75,6 +93,6 @@ int main(int argc, char** argv) {
             std::fputc('\n', stdout);
             std::fflush(stdout);
         },
-        options.saveDir, options.stateFile, state);
-    return RunSimServer(options, printer, stopPipe[0]);
+        options.saveDir, options.stateFile, state, condition);
+    return RunSimServer(options, printer, stopPipe[0], controlPipe[0]);
 }

@@ -31,7 +31,16 @@ const char* const kSimUsage =
     "  --silent             answer no search and hold connections open instead of closing them\n"
     "  --slow-read N        read at most N bytes a second from each connection\n"
     "  --reset-after N      reset a connection after N bytes\n"
-    "  --refuse             refuse TCP connections\n";
+    "  --refuse             refuse TCP connections\n"
+    "  --paper-out          answer status requests with the paper out (the printer is offline)\n"
+    "  --paper-near-end     answer status requests with the paper near its end\n"
+    "  --cover-open         answer status requests with the cover open (the printer is offline)\n"
+    "  --offline            answer status requests as offline\n"
+    "\n"
+    "Status requests (DLE EOT 1-4, GS r 1/2) are answered at once on the TCP connection or the\n"
+    "pty they came on. While it runs, SIGUSR1 moves the paper on (adequate, near its end, out,\n"
+    "adequate) and SIGUSR2 opens or closes the cover.\n"
+    "Each line names its link: tcp#N ADDRESS:PORT (the Nth connection), serial or file.\n";
 
 namespace {
 
@@ -68,6 +77,14 @@ SimOptionsRead ReadSimOptions(const std::vector<std::string>& arguments) {
             o.silent = true;
         } else if (name == "--refuse") {
             o.refuse = true;
+        } else if (name == "--paper-out") {
+            o.paperOut = true;
+        } else if (name == "--paper-near-end") {
+            o.paperNearEnd = true;
+        } else if (name == "--cover-open") {
+            o.coverOpen = true;
+        } else if (name == "--offline") {
+            o.offline = true;
         } else if (name == "--bind" || name == "--search-bind" || name == "--mask" || name == "--gateway") {
             const std::string* text = value();
             if (!text || !ParseDottedIpv4(*text)) return fail("needs an address such as 127.0.0.1");

@@ -25,6 +25,8 @@ struct SimOptions {
     std::string stateFile;
     std::string recordFile;  // every byte the links receive, appended as it came
     bool printState = false;
+    // The condition it starts in, as its status answers tell it.
+    bool paperOut = false, paperNearEnd = false, coverOpen = false, offline = false;
     // Misbehaviour for tests and demonstrations.
     bool silent = false;              // no search answers; connections held open
     std::uint64_t slowReadBytes = 0;  // per second; 0: as fast as they come

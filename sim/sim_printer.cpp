@@ -3,13 +3,19 @@
 #include <cstdio>
 #include <fstream>
 
+#include "sim/code_page_names.h"
+
 namespace kelvad::sim {
 
 class SimPrinter::LinkSink : public DecoderSink {
 public:
-    LinkSink(SimPrinter& printer, std::string link) : printer_(printer), link_(std::move(link)) {}
+    LinkSink(SimPrinter& printer, std::string link, Reply reply)
+        : printer_(printer), link_(std::move(link)), reply_(std::move(reply)) {}
 
-    void Command(const DecodedCommand& command) override { printer_.Store(link_, command); }
+    void Command(const DecodedCommand& command) override {
+        printer_.Store(link_, command);
+        if (command.status) Answer(*command.status);
+    }
     void FirmwareStart(std::uint64_t) override {
         if (printer_.folder_) Say(printer_.folder_->StartFirmware());
     }
@@ -30,18 +36,46 @@ public:
 
 private:
     void Say(const std::string& text) { printer_.out_(link_ + ": " + text); }
+    void Answer(const StatusRequest& request) {
+        const std::uint8_t byte = StatusByte(printer_.condition_, request);
+        if (!reply_) {
+            Say("Status answer " + ToHex(ByteView(&byte, 1)) + " not sent: this link cannot answer");
+            return;
+        }
+        reply_(ByteView(&byte, 1));
+        Say("Status answer " + ToHex(ByteView(&byte, 1)) + " (" + ConditionText(printer_.condition_) + ")");
+    }
 
     SimPrinter& printer_;
     std::string link_;
+    Reply reply_;
 };
 
-SimPrinter::SimPrinter(LineOut out, std::string saveFolder, std::string stateFile, PrinterState state)
-    : out_(std::move(out)), stateFile_(std::move(stateFile)), state_(std::move(state)) {
+SimPrinter::SimPrinter(LineOut out, std::string saveFolder, std::string stateFile, PrinterState state,
+                       PrinterCondition condition)
+    : out_(std::move(out)), stateFile_(std::move(stateFile)), state_(std::move(state)), condition_(condition) {
     if (!saveFolder.empty()) folder_.emplace(std::move(saveFolder));
 }
 
-std::unique_ptr<DecoderSink> SimPrinter::SinkFor(std::string link) {
-    return std::make_unique<LinkSink>(*this, std::move(link));
+std::unique_ptr<DecoderSink> SimPrinter::SinkFor(std::string link, Reply reply) {
+    return std::make_unique<LinkSink>(*this, std::move(link), std::move(reply));
+}
+
+std::unique_ptr<CommandDecoder> SimPrinter::DecoderFor(DecoderSink& sink) const {
+    // A printer starts in the code page its settings store; one that was
+    // never set starts in the standard's first table, PC437.
+    std::uint8_t codePage = 0;
+    if (const auto stored = state_.Get("codePage")) {
+        for (int value = 0; value <= 0xFF; ++value) {
+            if (CodePageName(static_cast<std::uint8_t>(value)) == *stored) codePage = static_cast<std::uint8_t>(value);
+        }
+    }
+    return std::make_unique<CommandDecoder>(sink, codePage);
+}
+
+void SimPrinter::SetCondition(const PrinterCondition& condition) {
+    condition_ = condition;
+    out_("Status: " + ConditionText(condition_));
 }
 
 void SimPrinter::Store(const std::string& link, const DecodedCommand& command) {

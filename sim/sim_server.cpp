@@ -54,6 +54,9 @@ constexpr auto kSilentHold = std::chrono::seconds(30);
 // The serial link has no end of stream: a pause this long ends a command
 // that might still have had a longer form.
 constexpr auto kSerialQuiet = std::chrono::milliseconds(300);
+// A sender quiet this long has finished a line without its end: what waits
+// for more is shown.
+constexpr auto kQuiet = std::chrono::milliseconds(150);
 constexpr int kTickMs = 50;
 
 std::string Errno() {
@@ -88,6 +91,8 @@ struct Connection {
     std::unique_ptr<CommandDecoder> decoder;
     std::uint64_t received = 0;
     bool ended = false;
+    bool quietPending = false;
+    Clock::time_point lastData{};
     Clock::time_point holdUntil{};
     double allowance = 0;
     Clock::time_point refilled = Clock::now();
@@ -97,7 +102,7 @@ class Server {
 public:
     Server(const SimOptions& options, SimPrinter& printer) : options_(options), printer_(printer) {}
     bool Open();
-    void Run(int stopFd);
+    void Run(int stopFd, int controlFd);
 
 private:
     bool OpenTcp();
@@ -112,6 +117,8 @@ private:
     void AnswerSearch();
     void ReadSerial();
     void ReadInput();
+    void ReadControl(int controlFd);
+    void PauseQuietLinks(Clock::time_point now);
     void Say(const std::string& line) { printer_.Say(line); }
 
     const SimOptions& options_;
@@ -123,6 +130,9 @@ private:
     std::unique_ptr<CommandDecoder> serialDecoder_, inputDecoder_;
     bool serialPending_ = false;
     Clock::time_point serialLast_{};
+    bool inputQuietPending_ = false;
+    Clock::time_point inputLast_{};
+    std::uint64_t connectionCount_ = 0;
 };
 
 bool Server::OpenTcp() {
@@ -200,8 +210,11 @@ bool Server::OpenPty() {
     }
     cfmakeraw(&raw);
     tcsetattr(ptySlave_.get(), TCSANOW, &raw);
-    serialSink_ = printer_.SinkFor("serial");
-    serialDecoder_ = std::make_unique<CommandDecoder>(*serialSink_);
+    serialSink_ = printer_.SinkFor("serial", [this](ByteView bytes) {
+        // A status answer is one byte; a reader that has gone away loses it.
+        [[maybe_unused]] const ssize_t n = write(ptyMaster_.get(), bytes.data(), bytes.size());
+    });
+    serialDecoder_ = printer_.DecoderFor(*serialSink_);
     Say("Serial: " + std::string(path));
     return true;
 }
@@ -217,8 +230,8 @@ bool Server::OpenInput() {
     fstat(input_.get(), &info);
     inputIsFifo_ = S_ISFIFO(info.st_mode);
     if (!inputSink_) {
-        inputSink_ = printer_.SinkFor("input");
-        inputDecoder_ = std::make_unique<CommandDecoder>(*inputSink_);
+        inputSink_ = printer_.SinkFor("file");
+        inputDecoder_ = printer_.DecoderFor(*inputSink_);
         Say("Input: " + options_.input);
     }
     return true;
@@ -260,8 +273,16 @@ void Server::Accept() {
     auto connection = std::make_unique<Connection>();
     connection->fd = std::move(fd);
     connection->name = "tcp " + PeerText(peer);
-    connection->sink = printer_.SinkFor("tcp");
-    connection->decoder = std::make_unique<CommandDecoder>(*connection->sink);
+    Connection* self = connection.get();
+    connection->sink = printer_.SinkFor("tcp#" + std::to_string(++connectionCount_) + " " + PeerText(peer),
+                                        [self](ByteView bytes) {
+                                            // One status byte into an empty send buffer; a peer
+                                            // that has gone away loses it.
+                                            if (!self->fd.valid()) return;
+                                            [[maybe_unused]] const ssize_t n =
+                                                send(self->fd.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+                                        });
+    connection->decoder = printer_.DecoderFor(*connection->sink);
     connection->allowance = 0;
     Say("TCP: connection from " + PeerText(peer));
     connections_.push_back(std::move(connection));
@@ -299,6 +320,8 @@ void Server::ReadConnection(Connection& connection) {
     if (options_.slowReadBytes > 0) connection.allowance -= static_cast<double>(n);
     Record(ByteView(buffer, static_cast<std::size_t>(n)));
     connection.decoder->Feed(ByteView(buffer, static_cast<std::size_t>(n)));
+    connection.quietPending = true;
+    connection.lastData = Clock::now();
     if (options_.resetAfter > 0 && connection.received >= options_.resetAfter) {
         // Linger 0: the close sends a reset instead of an orderly end.
         const linger reset{1, 0};
@@ -355,19 +378,46 @@ void Server::ReadInput() {
     if (n > 0) {
         Record(ByteView(buffer, static_cast<std::size_t>(n)));
         inputDecoder_->Feed(ByteView(buffer, static_cast<std::size_t>(n)));
+        inputQuietPending_ = true;
+        inputLast_ = Clock::now();
         return;
     }
+    inputQuietPending_ = false;
     inputDecoder_->Finish();
     input_ = FileDescriptor();
     // A FIFO takes the next writer; a file is read once.
     if (inputIsFifo_) OpenInput();
 }
 
-void Server::Run(int stopFd) {
+void Server::ReadControl(int controlFd) {
+    char requests[16];
+    const ssize_t n = read(controlFd, requests, sizeof requests);
+    for (ssize_t i = 0; i < n; ++i) {
+        PrinterCondition condition = printer_.Condition();
+        if (requests[i] == 'p') StepPaper(condition);
+        if (requests[i] == 'c') condition.coverOpen = !condition.coverOpen;
+        printer_.SetCondition(condition);
+    }
+}
+
+void Server::PauseQuietLinks(Clock::time_point now) {
+    for (auto& connection : connections_) {
+        if (connection->ended || !connection->quietPending || now - connection->lastData < kQuiet) continue;
+        connection->decoder->Pause();
+        connection->quietPending = false;
+    }
+    if (inputDecoder_ && inputQuietPending_ && now - inputLast_ >= kQuiet) {
+        inputDecoder_->Pause();
+        inputQuietPending_ = false;
+    }
+}
+
+void Server::Run(int stopFd, int controlFd) {
     for (;;) {
         const auto now = Clock::now();
         std::vector<pollfd> fds;
         fds.push_back({stopFd, POLLIN, 0});
+        if (controlFd >= 0) fds.push_back({controlFd, POLLIN, 0});
         if (tcp_.valid() && !options_.refuse) fds.push_back({tcp_.get(), POLLIN, 0});
         if (udp_.valid()) fds.push_back({udp_.get(), POLLIN, 0});
         if (ptyMaster_.valid()) fds.push_back({ptyMaster_.get(), POLLIN, 0});
@@ -393,7 +443,9 @@ void Server::Run(int stopFd) {
         for (std::size_t i = 1; i < fds.size(); ++i) {
             if (!fds[i].revents) continue;
             const int fd = fds[i].fd;
-            if (tcp_.valid() && fd == tcp_.get())
+            if (fd == controlFd)
+                ReadControl(controlFd);
+            else if (tcp_.valid() && fd == tcp_.get())
                 Accept();
             else if (udp_.valid() && fd == udp_.get())
                 AnswerSearch();
@@ -407,6 +459,7 @@ void Server::Run(int stopFd) {
                 }
             }
         }
+        PauseQuietLinks(Clock::now());
         if (serialPending_ && Clock::now() - serialLast_ >= kSerialQuiet) {
             serialDecoder_->Finish();
             serialPending_ = false;
@@ -427,10 +480,10 @@ void Server::Run(int stopFd) {
 
 }  // namespace
 
-int RunSimServer(const SimOptions& options, SimPrinter& printer, int stopFd) {
+int RunSimServer(const SimOptions& options, SimPrinter& printer, int stopFd, int controlFd) {
     Server server(options, printer);
     if (!server.Open()) return 1;
-    server.Run(stopFd);
+    server.Run(stopFd, controlFd);
     return 0;
 }
 

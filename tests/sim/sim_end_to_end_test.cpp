@@ -62,19 +62,19 @@ TEST(SimEndToEnd, EachKindOfSettingsCommandReadsAsItsMeaning) {
     ASSERT_FALSE(port.empty());
     const std::string link = "tcp://127.0.0.1:" + port;
     const Row rows[] = {
-        {{"selftest"}, "tcp: Self test"},
+        {{"selftest"}, "Self test"},
         {{"base"},
-         "tcp: Base settings: 19200 baud, no parity, code page CHINESE, Font-A, cutter on, buzzer on, cash drawer on, "
+         "Base settings: 19200 baud, no parity, code page CHINESE, Font-A, cutter on, buzzer on, cash drawer on, "
          "48 characters per line, density Normal, auto reprint off, buzzer after print off"},
-        {{"blackmark", "length", "300"}, "tcp: Black mark length: 2400 dots (300 mm)"},
-        {{"vxm", "name", "--device-name", "AB", "--pin-file", "PIN"}, "tcp: Device name \"AB\", PIN \"1234\""},
-        {{"heattime", "500"}, "tcp: Heat time: 500 µs"},
-        {{"barcode2d", "on"}, "tcp: 2D barcode: on"},
-        {{"net", "mac", "--mac", "0.26.255.1.2.3"}, "tcp: MAC address: 00:1A:FF:01:02:03"},
-        {{"wifi", "--ssid", "Shop", "--security", "open"}, "tcp: Wi-Fi: SSID \"Shop\", security OPEN, mode STA"},
-        {{"serial"}, "tcp: Serial interface: data 8 bits, parity None, stop 1 bit, handshake XON/XOFF"},
-        {{"emulation", "speed", "200mm/s"}, "tcp: Print speed: 200mm/s"},
-        {{"sequence", "--code", "7", "--number", "258"}, "tcp: Sequence number: code \"0007\", number 258"},
+        {{"blackmark", "length", "300"}, "Black mark length: 2400 dots (300 mm)"},
+        {{"vxm", "name", "--device-name", "AB", "--pin-file", "PIN"}, "Device name \"AB\", PIN \"1234\""},
+        {{"heattime", "500"}, "Heat time: 500 µs"},
+        {{"barcode2d", "on"}, "2D barcode: on"},
+        {{"net", "mac", "--mac", "0.26.255.1.2.3"}, "MAC address: 00:1A:FF:01:02:03"},
+        {{"wifi", "--ssid", "Shop", "--security", "open"}, "Wi-Fi: SSID \"Shop\", security OPEN, mode STA"},
+        {{"serial"}, "Serial interface: data 8 bits, parity None, stop 1 bit, handshake XON/XOFF"},
+        {{"emulation", "speed", "200mm/s"}, "Print speed: 200mm/s"},
+        {{"sequence", "--code", "7", "--number", "258"}, "Sequence number: code \"0007\", number 258"},
     };
     const std::string pinFile = std::string(KELVAD_TEST_OUTPUT_DIR) + "/sim-pin.txt";
     std::ofstream(pinFile) << "1234\n";
@@ -83,7 +83,7 @@ TEST(SimEndToEnd, EachKindOfSettingsCommandReadsAsItsMeaning) {
         for (const std::string& argument : row.arguments) arguments.push_back(argument == "PIN" ? pinFile : argument);
         const ProgramRun run = Cli(arguments);
         EXPECT_EQ(run.status, 0) << row.arguments[0] << ": " << run.err;
-        EXPECT_EQ(sim.WaitFor("^(tcp: .*)$"), row.line) << row.arguments[0];
+        EXPECT_EQ(sim.WaitFor("^tcp#\\d+ [0-9.:]+: (.*)$"), row.line) << row.arguments[0];
     }
 }
 
@@ -100,11 +100,11 @@ TEST_F(SimFolder, FileInputIsReadAndItsUnknownBytesShownWithTheirOffset) {
     const fs::path input = folder_ / "receipt.bin";
     std::ofstream(input, std::ios::binary) << std::string("\x1B\x40Total 9.50\n\x1F\x99\x1D\x56\x00", 18);
     SimProcess sim({"--port", "0", "--no-search", "--input", input.string()});
-    EXPECT_EQ(sim.WaitFor("^(input: Init.*)$"), "input: Initialise");
-    EXPECT_EQ(sim.WaitFor("^(input: .*)$"), "input: Text: \"Total 9.50\"");
-    EXPECT_EQ(sim.WaitFor("^(input: .*)$"), "input: Line feed");
-    EXPECT_EQ(sim.WaitFor("^(input: .*)$"), "input: Unknown bytes at offset 13: 1F 99");
-    EXPECT_EQ(sim.WaitFor("^(input: .*)$"), "input: Full cut");
+    EXPECT_EQ(sim.WaitFor("^(file: Init.*)$"), "file: Initialise");
+    EXPECT_EQ(sim.WaitFor("^(file: .*)$"), "file: Text: \"Total 9.50\"");
+    EXPECT_EQ(sim.WaitFor("^(file: .*)$"), "file: Line feed");
+    EXPECT_EQ(sim.WaitFor("^(file: .*)$"), "file: Unknown bytes at offset 13: 1F 99");
+    EXPECT_EQ(sim.WaitFor("^(file: .*)$"), "file: Full cut");
 }
 
 TEST_F(SimFolder, DiscoverFindsItAndNetparamsChangesWhatItAnswers) {
@@ -131,7 +131,7 @@ TEST_F(SimFolder, DiscoverFindsItAndNetparamsChangesWhatItAnswers) {
                                 "10.1.0.9", "--timeout", "1", "--local", "127.0.0.1"},
                                environment);
     ASSERT_EQ(set.status, 0) << set.err;
-    EXPECT_EQ(sim.WaitFor("tcp: (The printer's IP address is now [0-9.]+)"),
+    EXPECT_EQ(sim.WaitFor("tcp#\\d+ [0-9.:]+: (The printer's IP address is now [0-9.]+)"),
               "The printer's IP address is now 10.1.0.9");
     const std::string json = ReadFile(state);
     EXPECT_NE(json.find("\"ip\": \"10.1.0.9\""), std::string::npos) << json;
@@ -199,7 +199,7 @@ TEST_F(SimFolder, PrintersOnASharedSearchAddressAllTakeAProfileFoundByTheSearch)
                                "\", \"mac\": \"02:00:00:00:00:0" + std::to_string(i) + "\", \"ok\": true"),
                   std::string::npos)
             << run.out;
-        EXPECT_FALSE(sims[static_cast<std::size_t>(i - 1)]->WaitFor("tcp: Sequence number").empty());
+        EXPECT_FALSE(sims[static_cast<std::size_t>(i - 1)]->WaitFor("tcp#\\d+ [0-9.:]+: Sequence number").empty());
         // Base settings, then the sequence number, exactly as sent.
         EXPECT_EQ(ReadFile(folder_ / ("received-" + std::to_string(i))),
                   std::string("\x1F\x73\x02\x00\x00\x00\x00\x00\x02\x00\x00\x1F\x72\x00\x1F\x74\x00"
@@ -272,9 +272,9 @@ TEST_F(SimFolder, LogosAreSavedAsTheirPreviewsInListOrder) {
     const std::string wide = (folder_ / "wide.bmp").string(), small = (folder_ / "small.bmp").string();
     const ProgramRun sent = Cli({"--link", "tcp://127.0.0.1:" + port, "logos", wide, small});
     ASSERT_EQ(sent.status, 0) << sent.err;
-    EXPECT_EQ(sim.WaitFor("tcp: (Logo 1 of 2: .*)"), "Logo 1 of 2: 40 x 24 dots");
-    EXPECT_EQ(sim.WaitFor("tcp: (Logo 2 of 2: .*)"), "Logo 2 of 2: 16 x 32 dots");
-    EXPECT_FALSE(sim.WaitFor("tcp: Saved .*logo-02.png").empty());
+    EXPECT_EQ(sim.WaitFor("tcp#\\d+ [0-9.:]+: (Logo 1 of 2: .*)"), "Logo 1 of 2: 40 x 24 dots");
+    EXPECT_EQ(sim.WaitFor("tcp#\\d+ [0-9.:]+: (Logo 2 of 2: .*)"), "Logo 2 of 2: 16 x 32 dots");
+    EXPECT_FALSE(sim.WaitFor("tcp#\\d+ [0-9.:]+: Saved .*logo-02.png").empty());
 
     const ProgramRun preview = Cli({"logos", "--preview", (folder_ / "preview.png").string(), wide, small});
     ASSERT_EQ(preview.status, 0) << preview.err;
@@ -297,8 +297,8 @@ TEST_F(SimFolder, FirmwareIsSavedWithItsLengths) {
     const std::string port = sim.WaitFor("TCP: listening on 127\\.0\\.0\\.1:(\\d+)");
     const ProgramRun sent = Cli({"--link", "tcp://127.0.0.1:" + port, "firmware", (folder_ / "update.bin").string()});
     ASSERT_EQ(sent.status, 0) << sent.err;
-    EXPECT_EQ(sim.WaitFor("tcp: (Firmware image.*)"), "Firmware image: 300 bytes declared, 300 received");
-    EXPECT_FALSE(sim.WaitFor("tcp: Saved .*firmware-1.bin").empty());
+    EXPECT_EQ(sim.WaitFor("tcp#\\d+ [0-9.:]+: (Firmware image.*)"), "Firmware image: 300 bytes declared, 300 received");
+    EXPECT_FALSE(sim.WaitFor("tcp#\\d+ [0-9.:]+: Saved .*firmware-1.bin").empty());
     EXPECT_EQ(ReadFile(saved / "firmware-1.bin"), image);
 }
 
@@ -330,7 +330,7 @@ TEST(SimEndToEnd, MisbehaviourReachesTheTool) {
         SimProcess sim({"--port", "0", "--no-search", "--reset-after", "4"});
         const std::string port = sim.WaitFor("TCP: listening on 127\\.0\\.0\\.1:(\\d+)");
         Cli({"--link", "tcp://127.0.0.1:" + port, "base"});
-        EXPECT_EQ(sim.WaitFor("^(tcp: .*)$"), "tcp: Incomplete command at offset 0: 1F 73 02 00");
+        EXPECT_EQ(sim.WaitFor("^tcp#\\d+ [0-9.:]+: (.*)$"), "Incomplete command at offset 0: 1F 73 02 00");
         EXPECT_FALSE(sim.WaitFor("reset after 4 bytes").empty());
     }
 }

@@ -43,8 +43,8 @@ private slots:
         auto* base = dialog.findChild<CBaseTabDlg*>();
         QVERIFY(base);
         QTest::mouseClick(FindControl<QPushButton>(base, 1024), Qt::LeftButton);
-        QCOMPARE(QString::fromStdString(sim.WaitFor("^(tcp: Base settings: .*)$")),
-                 QStringLiteral("tcp: Base settings: 19200 baud, no parity, code page CHINESE, Font-A, cutter on, "
+        QCOMPARE(QString::fromStdString(sim.WaitFor("^tcp#\\d+ [0-9.:]+: (Base settings: .*)$")),
+                 QStringLiteral("Base settings: 19200 baud, no parity, code page CHINESE, Font-A, cutter on, "
                                 "buzzer on, cash drawer on, 48 characters per line, density Normal, auto reprint off, "
                                 "buzzer after print off"));
 
@@ -60,7 +60,7 @@ private slots:
 
         list->setCurrentItem(list->topLevelItem(0));
         QTest::mouseClick(FindControl<QPushButton>(search, 1096), Qt::LeftButton);
-        QCOMPARE(QString::fromStdString(sim.WaitFor("^(tcp: Self.*)$")), QStringLiteral("tcp: Self test"));
+        QCOMPARE(QString::fromStdString(sim.WaitFor("^tcp#\\d+ [0-9.:]+: (Self.*)$")), QStringLiteral("Self test"));
         MessageBox::StopRecording();
     }
 };

@@ -171,13 +171,13 @@ private slots:
                  Choose(page, 1089, 2);
              },
              1091,
-             {"tcp: Serial interface: data 7 bits, parity Even, stop 2 bits, handshake Hardware"},
+             {"Serial interface: data 7 bits, parity Even, stop 2 bits, handshake Hardware"},
              {{"serialDataBits", "7 bits"}, {"serialHandshake", "Hardware"}}},
             {"heat time",
              [&] { return dialog.findChild<CHotTimeDlg*>(); },
              [](QWidget* page) { Retype(page, 1081, "650"); },
              1082,
-             {"tcp: Heat time: 650 µs"},
+             {"Heat time: 650 µs"},
              {{"heatTimeMicroseconds", "650"}}},
             {"wifi",
              [&] { return dialog.findChild<CWifiTabDlg*>(); },
@@ -189,7 +189,7 @@ private slots:
                  Retype(page, 1041, "secret12");
              },
              1037,
-             {"tcp: Wi-Fi: SSID \"Shop\", security WPA2-PSK AES, key of 8 bytes, mode AP"},
+             {"Wi-Fi: SSID \"Shop\", security WPA2-PSK AES, key of 8 bytes, mode AP"},
              {{"wifiSsid", "\"Shop\""}, {"wifiSecurity", "WPA2-PSK AES"}, {"wifiMode", "AP"}}},
             {"ethernet",
              [&] { return dialog.findChild<CNetTabDlg*>(); },
@@ -198,7 +198,7 @@ private slots:
                  test::TypeKeys("10.0.0.5{Tab}255.255.255.0{Tab}10.0.0.1");
              },
              1028,
-             {"tcp: IP address: 10.0.0.5", "tcp: Subnet mask: 255.255.255.0", "tcp: Default gateway: 10.0.0.1"},
+             {"IP address: 10.0.0.5", "Subnet mask: 255.255.255.0", "Default gateway: 10.0.0.1"},
              {{"ip", "10.0.0.5"}, {"subnetMask", "255.255.255.0"}, {"gateway", "10.0.0.1"}}},
         };
         for (const Row& row : rows) {
@@ -209,7 +209,7 @@ private slots:
             MessageBox::ClearShown();
             Click(page, row.setButton);
             for (const QString& line : row.lines) {
-                QCOMPARE(QString::fromStdString(bench.sim.WaitFor("^(tcp: (?!The printer).*)$")), line);
+                QCOMPARE(QString::fromStdString(bench.sim.WaitFor("^tcp#\\d+ [0-9.:]+: ((?!The printer).*)$")), line);
             }
             QCOMPARE(bench.LastBox(), QStringLiteral("SUCCESS|Set success"));
             for (const auto& [key, value] : row.stored) QCOMPARE(StateValue(bench.statePath, key), value);
@@ -257,7 +257,7 @@ private slots:
         Click(search, CUDPSearchTabDlg::kSetButton);
         QVERIFY(watch.Ran());
         QVERIFY(typed);
-        QCOMPARE(QString::fromStdString(bench.sim.WaitFor("tcp: (The printer's IP address is now [0-9.]+)")),
+        QCOMPARE(QString::fromStdString(bench.sim.WaitFor("tcp#\\d+ [0-9.:]+: (The printer's IP address is now [0-9.]+)")),
                  QStringLiteral("The printer's IP address is now 127.0.0.9"));
         QCOMPARE(StateValue(bench.statePath, "ip"), QStringLiteral("127.0.0.9"));
         QCOMPARE(StateValue(bench.statePath, "subnetMask"), QStringLiteral("255.255.255.0"));
@@ -292,9 +292,9 @@ private slots:
         program->SetFileChooser([&] { return firmware; });
         Click(program, CProgramTabDlg::kSelectButton);
         Click(program, CProgramTabDlg::kUpdateButton);
-        QCOMPARE(QString::fromStdString(bench.sim.WaitFor("tcp: (Firmware image.*)")),
+        QCOMPARE(QString::fromStdString(bench.sim.WaitFor("tcp#\\d+ [0-9.:]+: (Firmware image.*)")),
                  QStringLiteral("Firmware image: 300 bytes declared, 300 received"));
-        QVERIFY(!bench.sim.WaitFor("tcp: Saved .*firmware-1.bin").empty());
+        QVERIFY(!bench.sim.WaitFor("tcp#\\d+ [0-9.:]+: Saved .*firmware-1.bin").empty());
         QCOMPARE(test::ReadFile((bench.savePath + "/firmware-1.bin").toStdString()), std::optional(image));
         QCOMPARE(bench.LastBox(), QStringLiteral("Set success|Update Firmware success"));
 
@@ -315,11 +315,11 @@ private slots:
         Click(logo, CLogoTabDlg::kAddButton);
         MessageBox::ClearShown();
         Click(logo, CLogoTabDlg::kDownloadButton);
-        QCOMPARE(QString::fromStdString(bench.sim.WaitFor("tcp: (Logo 1 of 2: .*)")),
+        QCOMPARE(QString::fromStdString(bench.sim.WaitFor("tcp#\\d+ [0-9.:]+: (Logo 1 of 2: .*)")),
                  QStringLiteral("Logo 1 of 2: 40 x 24 dots"));
-        QCOMPARE(QString::fromStdString(bench.sim.WaitFor("tcp: (Logo 2 of 2: .*)")),
+        QCOMPARE(QString::fromStdString(bench.sim.WaitFor("tcp#\\d+ [0-9.:]+: (Logo 2 of 2: .*)")),
                  QStringLiteral("Logo 2 of 2: 16 x 32 dots"));
-        QVERIFY(!bench.sim.WaitFor("tcp: Saved .*logo-02.png").empty());
+        QVERIFY(!bench.sim.WaitFor("tcp#\\d+ [0-9.:]+: Saved .*logo-02.png").empty());
         QCOMPARE(bench.LastBox(), QStringLiteral("SUCCESS|Set success"));
 
         auto* list = FindControl<QTreeWidget>(logo, CLogoTabDlg::kLogoList);
