@@ -36,54 +36,8 @@ for program in "$tool" "$sim"; do
 done
 if [ "$count" -lt 1 ] || [ "$count" -gt 1000 ]; then echo "$name: COUNT must be 1 to 1000" >&2; exit 2; fi
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-# A port nobody uses on loopback at the moment: a few tries at random ones.
-free_port() {
-  local kind=$1 candidate
-  for _ in $(seq 1 50); do
-    candidate=$((20000 + RANDOM % 40000))
-    if [ -z "$(ss -Hn"$kind"a "sport = :$candidate")" ]; then echo "$candidate"; return; fi
-  done
-  echo "$name: no free $kind port found" >&2
-  exit 1
-}
-search_port=$(free_port u)
-reply_port=$(free_port u)
-raw_port=$(free_port t)
-
-# The address of virtual printer $1 into the variable $2 (no subshell: the
-# script forks little while hundreds of printers run).
-address() { printf -v "$2" '127.0.%d.%d' $((1 + $1 / 250)) $((1 + $1 % 250)); }
-
-mkdir -p "$work/log" "$work/received"
-for i in $(seq 0 $((count - 1))); do
-  address "$i" at
-  printf -v mac '02:00:00:00:%02X:%02X' $((i / 256)) $((i % 256))
-  "$sim" --bind "$at" --port "$raw_port" --search-bind 127.255.255.255 --search-port "$search_port" \
-    --reply-port "$reply_port" --mac "$mac" --record "$work/received/$i" >"$work/log/$i" 2>&1 &
-  pids+=($!)
-done
-ready=0
-for _ in $(seq 1 200); do
-  ready=$(grep -l "Search: answering" "$work"/log/* 2>/dev/null | wc -l)
-  [ "$ready" -eq "$count" ] && break
-  if grep -q "^Cannot" "$work"/log/* 2>/dev/null; then
-    grep -h "^Cannot" "$work"/log/* | head -3 >&2
-    exit 1
-  fi
-  sleep 0.1
-done
-[ "$ready" -eq "$count" ] || { echo "$name: only $ready of $count virtual printers started" >&2; exit 1; }
+# shellcheck source=bench/sim_fleet.sh
+source "$(dirname "$0")/sim_fleet.sh"
 
 profile=$work/fleet.profile
 cat >"$profile" <<'PROFILE'
