@@ -4,20 +4,14 @@
 #include "cli/cli_runner.h"
 #include "cli/search_setup.h"
 #include "cli/text_table.h"
-#include "l10n/message_catalog.h"
+#include "status/status_words.h"
 
 namespace kelvad::cli {
 
 namespace {
 
 std::string Words(const StatusRow& row) {
-    if (row.failure) return NoticeText(*row.failure);
-    if (!row.status) return LoadText(kStatusNoAnswerTextId);
-    std::string words;
-    for (const StatusCondition condition : ConditionsOn(*row.status)) {
-        words += (words.empty() ? "" : ", ") + LoadText(ConditionTextId(condition));
-    }
-    return words.empty() ? LoadText(kStatusReadyTextId) : words;
+    return row.failure ? NoticeText(*row.failure) : StatusWords(row.status);
 }
 
 std::string StateKey(const StatusRow& row) {

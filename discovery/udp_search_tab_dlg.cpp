@@ -17,6 +17,9 @@
 #include "discovery/udp_datagram.h"
 #include "l10n/text_ui.h"
 #include "link/send_progress_ui.h"
+#include "status/status_query.h"
+#include "status/status_words.h"
+#include "widgets/progress_runner_ui.h"
 #include "widgets/controls_ui.h"
 #include "widgets/message_box_ui.h"
 #include "widgets/page_controls_ui.h"
@@ -74,8 +77,9 @@ CUDPSearchTabDlg::CUDPSearchTabDlg(PrinterSender& sender, QWidget* parent, const
     const QString selected = UiText("PO_PRINTER_SET_DLG_SERIAL_PRINTER");
     auto* search = NewPageButton(this, kSearchButton, "searchButton", UiText("PO_GSTR_SEARCH"));
     auto* set = NewPageButton(this, kSetButton, "setButton", UiText("PO_GSTR_SET"), selected);
-    auto* status = NewPageButton(this, kStatusButton, "statusButton", UiText("PO_IDC_BUTTON_UDP_STATUS"));
-    status->setEnabled(false);  // no command behind it
+    // Asks the selected printer; the text leaves this button without a
+    // command, but a printer's paper and cover are what a technician asks first.
+    auto* status = NewPageButton(this, kStatusButton, "statusButton", UiText("PO_IDC_BUTTON_UDP_STATUS"), selected);
     auto* selfTest = NewPageButton(this, kSelfTestButton, "selfTestButton", UiText("PO_GSTR_SELF_TEST"), selected);
     auto* reboot = NewPageButton(this, kRebootButton, "rebootButton", UiText("PO_GSTR_REBOOT"), selected);
 
@@ -111,6 +115,7 @@ CUDPSearchTabDlg::CUDPSearchTabDlg(PrinterSender& sender, QWidget* parent, const
 
     connect(search, &QPushButton::clicked, this, &CUDPSearchTabDlg::Search);
     connect(set, &QPushButton::clicked, this, &CUDPSearchTabDlg::OnSet);
+    connect(status, &QPushButton::clicked, this, &CUDPSearchTabDlg::ShowSelectedStatus);
     connect(selfTest, &QPushButton::clicked, this, [this] { SendToSelected(kFoundPrinterSelfTest); });
     connect(reboot, &QPushButton::clicked, this, [this] { SendToSelected(kFoundPrinterReboot); });
 
@@ -189,6 +194,24 @@ void CUDPSearchTabDlg::SendToSelected(ByteView command) {
     // while the printer is reached, and the operator can give up on it.
     const Outcome sent = FoundPrinterOutcome(RunSendJobWithProgress(this, UiText("PO_GSTR_SENDING"), job));
     if (!sent.ok) MessageBox::Show(MainWindowOf(this), *sent.notice);
+}
+
+void CUDPSearchTabDlg::ShowSelectedStatus() {
+    const auto row = SelectedRow();
+    if (!row) return;
+    const std::string ip(FoundPrinter(*row).Ip());
+    const TcpTarget target{ip, context_.FoundPrinterTcp()};
+    // A request and a short wait for the answer, behind the progress dialog
+    // like every send, so Cancel ends it and the list keeps filling.
+    const auto asked = RunWithProgress<Result<std::optional<PrinterStatus>>>(
+        this, UiText("PO_GSTR_PRINTER_STATUS"), [&](const TransferControl& control) {
+            return AskPrinterStatus(target, LinkTimeouts{}, kStatusAnswerWait, control);
+        });
+    if (!asked) {
+        MessageBox::Show(MainWindowOf(this), asked.notice());
+        return;
+    }
+    MessageBox::Show(MainWindowOf(this), UiText("PO_GSTR_PRINTER_STATUS"), Text(ip + ": " + StatusWords(*asked)));
 }
 
 void CUDPSearchTabDlg::SelectRowUnderPointer() {

@@ -57,6 +57,7 @@ private:
     std::optional<int> SelectedRow();
     void OnSet();
     void SendToSelected(ByteView command);
+    void ShowSelectedStatus();
     void SelectRowUnderPointer();
 
     SearchContext context_;

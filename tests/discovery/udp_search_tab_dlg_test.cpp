@@ -17,6 +17,7 @@
 #include "discovery/param_set_dlg.h"
 #include "settings/printer_set_dlg.h"
 #include "tests/support/loopback_printer.h"
+#include "tests/sim/sim_process.h"
 #include "tests/support/stand_in_printer.h"
 #include "tests/support/window_shots_ui.h"
 #include "widgets/controls_ui.h"
@@ -107,7 +108,7 @@ private slots:
             QPushButton* button = FindControl<QPushButton>(page, id);
             QVERIFY2(button, qPrintable(text));
             QCOMPARE(button->text(), text);
-            QCOMPARE(button->isEnabled(), id != 1095);
+            QVERIFY(button->isEnabled());
         }
         QTreeWidget* list = bench.list;
         QCOMPARE(list->columnCount(), 4);
@@ -185,14 +186,37 @@ private slots:
 
     void withoutASelectionNothingIsSent() {
         Bench bench;
-        for (int id :
-             {CUDPSearchTabDlg::kSetButton, CUDPSearchTabDlg::kSelfTestButton, CUDPSearchTabDlg::kRebootButton}) {
+        for (int id : {CUDPSearchTabDlg::kSetButton, CUDPSearchTabDlg::kStatusButton, CUDPSearchTabDlg::kSelfTestButton,
+                       CUDPSearchTabDlg::kRebootButton}) {
             bench.Click(id);
         }
         const QString refusal = QStringLiteral("ERROR: Please select a existent printer!");
-        QCOMPARE(bench.Boxes(), QStringList({refusal, refusal, refusal}));
+        QCOMPARE(bench.Boxes(), QStringList({refusal, refusal, refusal, refusal}));
         QCOMPARE(MessageBox::Shown().front().owner, bench.window.get());
         QCOMPARE(bench.raw.ConnectionCount(), std::size_t{0});
+    }
+
+    // Status asks the selected printer (the virtual printer, its paper near
+    // its end) and shows what it answered, from a click or from the keyboard.
+    void statusShowsWhatTheSelectedPrinterAnswers() {
+        test::SimProcess sim({"--port", "0", "--no-search", "--paper-near-end"});
+        const std::string port = sim.WaitFor("TCP: listening on 127\\.0\\.0\\.1:(\\d+)");
+        QVERIFY(!port.empty());
+        Bench bench(static_cast<std::uint16_t>(std::stoi(port)));
+        bench.dialog->show();
+        bench.dialog->Tabs()->setCurrentWidget(bench.page);
+        QVERIFY(QTest::qWaitForWindowExposed(bench.dialog.get()));
+        test::SendDatagrams(bench.window->Listener()->Port(), kReply, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(bench.list->topLevelItemCount(), 1, 5000);
+        bench.SelectRow(0);
+        bench.Click(CUDPSearchTabDlg::kStatusButton);
+        const QString answer = QStringLiteral("Printer Status: 127.0.0.1: paper near end");
+        QCOMPARE(bench.Boxes(), QStringList{answer});
+
+        auto* status = FindControl<QPushButton>(bench.page, CUDPSearchTabDlg::kStatusButton);
+        status->setFocus();
+        QTest::keyClick(status, Qt::Key_Space);
+        QCOMPARE(bench.Boxes(), QStringList({answer, answer}));
     }
 
     void anUnreachablePrinterShowsThePagesMessage() {
