@@ -25,9 +25,12 @@
 #include "link/ethernet_dlg.h"
 #include "link/port_config_dlg.h"
 #include "settings/printer_set_dlg.h"
+#include "status/status_query.h"
+#include "status/status_words.h"
 #include "widgets/controls_ui.h"
 #include "widgets/labelled_list_ui.h"
 #include "widgets/message_box_ui.h"
+#include "widgets/progress_runner_ui.h"
 
 namespace kelvad {
 namespace {
@@ -131,6 +134,7 @@ void CMainDlg::BuildControls() {
     queueList_ = new QComboBox(group_);
     setPrinterButton_ = new QPushButton(this);
     downloadButton_ = new QPushButton(this);
+    statusButton_ = new QPushButton(this);
 
     SetControlId(group_, kMainGroup, QStringLiteral("mainGroup"));
     SetControlId(usbRadio_, kUsbRadio, QStringLiteral("usbRadio"), QStringLiteral("USB"));
@@ -141,6 +145,7 @@ void CMainDlg::BuildControls() {
     SetControlId(queueList_, kQueueList, QStringLiteral("queueList"));
     SetControlId(setPrinterButton_, kSetPrinterButton, QStringLiteral("setPrinterButton"));
     SetControlId(downloadButton_, kDownloadButton, QStringLiteral("downloadButton"));
+    SetControlId(statusButton_, kStatusButton, QStringLiteral("statusButton"));
     LabelListBy(portList_, portRadio_);
     LabelListBy(queueList_, driverRadio_);
 
@@ -189,6 +194,9 @@ void CMainDlg::BuildControls() {
     buttons->addWidget(setPrinterButton_);
     buttons->addSpacing(24);
     buttons->addWidget(downloadButton_);
+    // After the two buttons of the form, so their places stay as they were.
+    buttons->addSpacing(24);
+    buttons->addWidget(statusButton_);
     buttons->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
@@ -211,6 +219,7 @@ void CMainDlg::BuildControls() {
     connect(configPortButton_, &QPushButton::clicked, this, &CMainDlg::OnConfigPortClicked);
     connect(setPrinterButton_, &QPushButton::clicked, this, &CMainDlg::OnSetPrinterClicked);
     connect(downloadButton_, &QPushButton::clicked, this, &CMainDlg::OnDownloadClicked);
+    connect(statusButton_, &QPushButton::clicked, this, &CMainDlg::OnStatusClicked);
 }
 
 void CMainDlg::SetTexts() {
@@ -220,6 +229,7 @@ void CMainDlg::SetTexts() {
     driverRadio_->setText(UiText("PO_IDC_RADIO_SELECT_DRIVER"));
     setPrinterButton_->setText(UiText("PO_IDC_BUTTON_SET"));
     downloadButton_->setText(UiText("PO_IDC_BUTTON_DOWNLOAD"));
+    statusButton_->setText(UiText("PO_IDC_BUTTON_UDP_STATUS"));
     setWindowTitle(UiText("PO_GSTR_KELVAD_MAIN_DLG_CAPTION") + QLatin1String(kCaptionVersion));
 
     // Assistive technology reads the labels; a list is named by its radio
@@ -232,6 +242,7 @@ void CMainDlg::SetTexts() {
     queueList_->setAccessibleName(driverRadio_->text());
     setPrinterButton_->setAccessibleName(setPrinterButton_->text());
     downloadButton_->setAccessibleName(downloadButton_->text());
+    statusButton_->setAccessibleName(UiText("PO_GSTR_PRINTER_STATUS"));
 }
 
 void CMainDlg::FillPortList() {
@@ -370,6 +381,21 @@ void CMainDlg::OnDownloadClicked() {
     if (!CheckLinkReady()) return;
     CDownloadDlg dialog(sender_, {state_, this}, ActiveOwner(this));
     dialog.exec();
+}
+
+void CMainDlg::OnStatusClicked() {
+    if (!CheckLinkReady()) return;
+    const SendTarget target = state_;
+    // Like every send: behind the progress dialog, Cancel ends the wait.
+    const auto asked = RunWithProgress<Result<std::optional<PrinterStatus>>>(
+        this, UiText("PO_GSTR_PRINTER_STATUS"), [&](const TransferControl& control) {
+            return AskPrinterStatus(target, LinkTimeouts{}, kStatusAnswerWait, control);
+        });
+    if (!asked) {
+        MessageBox::Show(this, asked.notice());
+        return;
+    }
+    MessageBox::Show(this, UiText("PO_GSTR_PRINTER_STATUS"), QString::fromStdString(StatusWords(*asked)));
 }
 
 void CMainDlg::keyPressEvent(QKeyEvent* event) {

@@ -52,7 +52,8 @@ struct MainWindowSources {
     static MainWindowSources System();
 };
 
-// The main window: the choice of link, "Config Port", "Set Printer", "Download".
+// The main window: the choice of link, "Config Port", "Set Printer", "Download",
+// and "Status" after them.
 // It owns the link state that every send reads, and is the owner of the boxes
 // that report sends.
 class CMainDlg : public QDialog {
@@ -69,6 +70,8 @@ public:
         kConfigPortButton = 1006,
         kUsbRadio = 1007,
         kMainGroup = 1108,
+        // Beyond the form: asks the chosen link's printer for its status.
+        kStatusButton = 1200,
     };
     // The process exit codes of the two ways the window closes.
     static constexpr int kExitOk = 1;
@@ -121,6 +124,7 @@ private:
     void OnConfigPortClicked();
     void OnSetPrinterClicked();
     void OnDownloadClicked();
+    void OnStatusClicked();
 
     MainWindowSources sources_;
 
@@ -133,6 +137,7 @@ private:
     QComboBox* queueList_ = nullptr;
     QPushButton* setPrinterButton_ = nullptr;
     QPushButton* downloadButton_ = nullptr;
+    QPushButton* statusButton_ = nullptr;
 
     std::string usbDevicePath_;
     QFutureWatcher<std::vector<std::string>> queueWatcher_;

@@ -22,6 +22,7 @@
 #include "l10n/message_catalog.h"
 #include "link/ethernet_dlg.h"
 #include "tests/l10n/catalog_environment.h"
+#include "tests/sim/sim_process.h"
 #include "tests/support/loopback_printer.h"
 #include "tests/support/window_shots_ui.h"
 #include "widgets/controls_ui.h"
@@ -86,6 +87,12 @@ struct FakeMachine {
 
     void DeviceEvent(char what) { QCOMPARE(::write(eventWriteFd, &what, 1), ssize_t{1}); }
 };
+
+QStringList Boxes() {
+    QStringList boxes;
+    for (const auto& shown : MessageBox::Shown()) boxes << shown.caption + ": " + shown.text;
+    return boxes;
+}
 
 template <class T>
 T* Control(const QWidget* window, int id) {
@@ -208,6 +215,7 @@ private slots:
             {CMainDlg::kQueueList, "Printer Driver:"},
             {CMainDlg::kSetPrinterButton, "Set Printer"},
             {CMainDlg::kDownloadButton, "Download"},
+            {CMainDlg::kStatusButton, "Printer Status"},
         };
         for (const auto& [id, name] : controls) {
             QWidget* control = Control<QWidget>(window.get(), id);
@@ -683,6 +691,28 @@ private slots:
         QCOMPARE(MessageBox::Shown()[0].caption, QString("SUCCESS"));
         QCOMPARE(MessageBox::Shown()[0].text, QString("Set success"));
         QCOMPARE(MessageBox::Shown()[0].owner, static_cast<QWidget*>(window.get()));
+    }
+
+    // Status asks the chosen link's printer (the virtual printer with its
+    // cover open) and says what it answered, from a click or the keyboard.
+    void statusAsksTheChosenLinksPrinter() {
+        test::SimProcess sim({"--port", "0", "--no-search", "--cover-open"});
+        const std::string port = sim.WaitFor("TCP: listening on 127\\.0\\.0\\.1:(\\d+)");
+        QVERIFY(!port.empty());
+        FakeMachine machine;
+        auto window = OpenWindow(machine);
+        window->State().printerIpAddress = "127.0.0.1";
+        window->State().tcp.port = static_cast<std::uint16_t>(std::stoi(port));
+        window->CaptureLinkSelection();
+        Click(window.get(), CMainDlg::kStatusButton);
+        const QStringList answer{"Printer Status: offline, cover open"};
+        QCOMPARE(Boxes(), answer);
+        QCOMPARE(MessageBox::Shown()[0].owner, static_cast<QWidget*>(window.get()));
+
+        auto* status = Control<QPushButton>(window.get(), CMainDlg::kStatusButton);
+        status->setFocus();
+        QTest::keyClick(status, Qt::Key_Space);
+        QCOMPARE(Boxes(), answer + answer);
     }
 
     void refusedConnectionIsReportedWithItsReason() {
