@@ -234,21 +234,23 @@ private slots:
     // A printer that never answers is given up on from the progress dialog:
     // the page says "Cancelled", not its own failure message.
     void cancelGivesUpOnAPrinterThatDoesNotAnswer() {
-        test::UnansweredPort unanswered;
-        Bench bench(unanswered.Port());
-        test::SendDatagrams(bench.window->Listener()->Port(), kReply, 1);
-        QTRY_COMPARE_WITH_TIMEOUT(bench.list->topLevelItemCount(), 1, 5000);
-        bench.SelectRow(0);
-        Clock::time_point pressedAt{};
-        auto watch = test::ModalWatch::For<ProgressDialog>([&](ProgressDialog* progress) {
-            pressedAt = Clock::now();
-            QTest::mouseClick(progress->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
-        });
-        bench.Click(CUDPSearchTabDlg::kRebootButton);
-        QVERIFY(watch.Ran());
-        QVERIFY(Clock::now() - pressedAt < std::chrono::seconds(1));
-        QCOMPARE(bench.Boxes(), QStringList{"ERROR: Cancelled"});
-        QCOMPARE(MessageBox::Shown().front().owner, bench.window.get());
+        for (const int button : {int(CUDPSearchTabDlg::kRebootButton), int(CUDPSearchTabDlg::kStatusButton)}) {
+            test::UnansweredPort unanswered;
+            Bench bench(unanswered.Port());
+            test::SendDatagrams(bench.window->Listener()->Port(), kReply, 1);
+            QTRY_COMPARE_WITH_TIMEOUT(bench.list->topLevelItemCount(), 1, 5000);
+            bench.SelectRow(0);
+            Clock::time_point pressedAt{};
+            auto watch = test::ModalWatch::For<ProgressDialog>([&](ProgressDialog* progress) {
+                pressedAt = Clock::now();
+                QTest::mouseClick(progress->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
+            });
+            bench.Click(button);
+            QVERIFY(watch.Ran());
+            QVERIFY(Clock::now() - pressedAt < std::chrono::seconds(1));
+            QCOMPARE(bench.Boxes(), QStringList{"ERROR: Cancelled"});
+            QCOMPARE(MessageBox::Shown().front().owner, bench.window.get());
+        }
     }
 
     void aRefusedMacByteKeepsPrinterInfoOpenAndExitSendsNothing() {
