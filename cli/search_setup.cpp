@@ -72,11 +72,11 @@ std::optional<SearchSetup> ReadSearchSetup(const CliArgs& args, CliOutput& outpu
         }
         setup.localAddress = *local;
     } else {
-        const LocalAddress local = FindLocalAddress();  // as the Search Printer page finds it
-        setup.localAddress = local.source;
+        const LocalAddress found = FindLocalAddress();  // as the Search Printer page finds it
+        setup.localAddress = found.source;
         // Searching goes on (from any address), but an empty list alone would
         // not say why it may be empty.
-        if (local.noAdapterAddress) {
+        if (found.noAdapterAddress) {
             output.err << kProgramName << ": " << NoticeText(Notice::Error("PO_GSTR_SEARCH_NO_LOCAL_ADDRESS")) << '\n';
         }
     }

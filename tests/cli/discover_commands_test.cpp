@@ -177,7 +177,8 @@ TEST_F(DiscoverCommands, AFloodOfRepliesListsEachPrinterOnce) {
     for (std::string line; std::getline(rows, line); ++lines) distinct.insert(line);
     EXPECT_EQ(lines, 1u + 3 * 2) << call.out;  // the heading and six printers
     EXPECT_EQ(distinct.size(), lines);
-    EXPECT_NE(call.out.find("0-26-255-0-0-1     00:1A:FF:00:00:01  127.0.0.3"), std::string::npos) << call.out;
+    EXPECT_NE(call.out.find("0-26-255-0-0-1  00:1A:FF:00:00:01  127.0.0.3   255.255.255.0  127.0.0.1\n"), std::string::npos)
+        << call.out;
 }
 
 // Ctrl-C ends a long wait for replies at once, and reaches the send: a
