@@ -84,7 +84,7 @@ std::optional<SearchSetup> ReadSearchSetup(const CliArgs& args, CliOutput& outpu
 }
 
 std::vector<CliOption> SearchOptions() {
-    return {{"timeout", "SECONDS", "how long to wait for replies (default 2)"},
+    return {{"timeout", "SECONDS", "how long to wait for replies, 0 to 600 (default 2)"},
             {"local", "A.B.C.D", "send the request from this local address (picks the interface)"}};
 }
 
