@@ -158,9 +158,14 @@ std::vector<CliCommand> DiscoverCommands() {
     discover.details =
         std::string(
             "Broadcasts the search request and lists every printer that answers within the time-out, in\n"
-            "the order the replies arrive: its MAC address (in the Search Printer page's decimal form and\n"
-            "in hex), IP address, subnet mask and gateway. Finding none is not a failure.\n"
-            "Without --local the request leaves from the address the Search Printer page shows.\n\n") +
+            "the order of their first replies: its MAC address (in the Search Printer page's decimal form\n"
+            "and in hex), IP address, subnet mask and gateway. Finding none is not a failure; a failure to\n"
+            "receive the replies is (status 1).\n"
+            "A printer that answers more than once (the same address and MAC) is listed once, and at most\n"
+            "1024 printers are listed, as many as the Search Printer page holds; the wait ends at the\n"
+            "time-out however many replies keep arriving.\n"
+            "Without --local the request leaves from the address the Search Printer page shows; when no\n"
+            "network adapter has an IPv4 address, from any address, with a warning.\n\n") +
         kDiscoveryEnvironmentHelp;
     discover.options = SearchOptions();
     discover.options.push_back({"json", "", "print a JSON array instead of the table"});

@@ -30,6 +30,13 @@ int ReportUsage(CliOutput& output, const std::string& text, const std::string& c
 }
 
 std::optional<double> SecondsValue(const std::string& text, double longest) {
+    // Plain decimals only: strtod alone would take blanks, hex ("0x10"),
+    // exponents and "infinity" as well.
+    const std::size_t point = text.find('.');
+    const bool decimal = text.find_first_not_of("0123456789.") == std::string::npos &&
+                         text.find_first_of("0123456789") != std::string::npos &&
+                         (point == std::string::npos || text.find('.', point + 1) == std::string::npos);
+    if (!decimal) return std::nullopt;
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
     if (text.empty() || *end != '\0' || !(value >= 0.0) || value > longest) return std::nullopt;
@@ -65,13 +72,19 @@ std::optional<SearchSetup> ReadSearchSetup(const CliArgs& args, CliOutput& outpu
         }
         setup.localAddress = *local;
     } else {
-        setup.localAddress = FindLocalAddress().source;  // as the Search Printer page finds it
+        const LocalAddress found = FindLocalAddress();  // as the Search Printer page finds it
+        setup.localAddress = found.source;
+        // Searching goes on (from any address), but an empty list alone would
+        // not say why it may be empty.
+        if (found.noAdapterAddress) {
+            output.err << kProgramName << ": " << NoticeText(Notice::Error("PO_GSTR_SEARCH_NO_LOCAL_ADDRESS")) << '\n';
+        }
     }
     return setup;
 }
 
 std::vector<CliOption> SearchOptions() {
-    return {{"timeout", "SECONDS", "how long to wait for replies (default 2)"},
+    return {{"timeout", "SECONDS", "how long to wait for replies, 0 to 600 (default 2)"},
             {"local", "A.B.C.D", "send the request from this local address (picks the interface)"}};
 }
 

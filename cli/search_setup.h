@@ -28,7 +28,8 @@ int ReportFailure(CliOutput& output, const Notice& notice);
 // The mistake and where to read about the command; returns exit status 2.
 int ReportUsage(CliOutput& output, const std::string& text, const std::string& command);
 
-// A number of seconds from 0 to `longest`, nothing else.
+// A number of seconds from 0 to `longest` in plain decimals ("2", "0.5"),
+// nothing else.
 std::optional<double> SecondsValue(const std::string& text, double longest = kLongestSearchSeconds);
 
 // Everything a search needs, from the environment and the common options.

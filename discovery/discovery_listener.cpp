@@ -33,7 +33,8 @@ Ipv4Octets OctetsOf(const sockaddr_in& address) {
 
 }  // namespace
 
-DiscoveryListener::DiscoveryListener(DiscoverySettings settings) : settings_(std::move(settings)) {}
+DiscoveryListener::DiscoveryListener(DiscoverySettings settings, PollFunction poll)
+    : settings_(std::move(settings)), poll_(std::move(poll)) {}
 
 DiscoveryListener::~DiscoveryListener() {
     Stop();
@@ -73,9 +74,12 @@ Outcome DiscoveryListener::Start() {
 
     wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wakeFd_ < 0) return fail(errno, "eventfd");
+    stopping_ = false;
+    running_ = true;
     try {
         thread_ = std::thread([this] { Run(); });
     } catch (const std::system_error& error) {
+        running_ = false;
         return fail(error.code().value(), "thread");
     }
     return Outcome::Success();
@@ -83,24 +87,46 @@ Outcome DiscoveryListener::Start() {
 
 void DiscoveryListener::Stop() {
     if (thread_.joinable()) {
+        stopping_ = true;
         const std::uint64_t one = 1;
         [[maybe_unused]] auto written = write(wakeFd_, &one, sizeof one);
         thread_.join();
     }
+    running_ = false;
     if (socket_ >= 0) close(socket_);
     if (wakeFd_ >= 0) close(wakeFd_);
     socket_ = wakeFd_ = -1;
 }
 
-DiscoveryListener::ReceiverId DiscoveryListener::SetReceiver(Receiver receiver) {
+Outcome DiscoveryListener::Restart() {
+    if (Running()) return Outcome::Success();
+    Stop();
+    startFailure_.reset();
+    {
+        std::lock_guard lock(failureMutex_);
+        runFailure_.reset();
+    }
+    return Start();
+}
+
+std::optional<Notice> DiscoveryListener::Failure() const {
+    if (startFailure_) return startFailure_;
+    std::lock_guard lock(failureMutex_);
+    return runFailure_;
+}
+
+DiscoveryListener::ReceiverId DiscoveryListener::SetReceiver(Receiver receiver, FailureReceiver onFailure) {
     std::lock_guard lock(receiverMutex_);
     receiver_ = std::move(receiver);
+    onFailure_ = std::move(onFailure);
     return ++receiverId_;
 }
 
 void DiscoveryListener::ClearReceiver(ReceiverId id) {
     std::lock_guard lock(receiverMutex_);
-    if (id == receiverId_) receiver_ = nullptr;
+    if (id != receiverId_) return;
+    receiver_ = nullptr;
+    onFailure_ = nullptr;
 }
 
 void DiscoveryListener::Deliver(std::vector<DiscoveredPrinter> printers) {
@@ -109,20 +135,39 @@ void DiscoveryListener::Deliver(std::vector<DiscoveredPrinter> printers) {
     if (receiver_) receiver_(std::move(printers));
 }
 
+void DiscoveryListener::EndWith(Notice failure) {
+    {
+        std::lock_guard lock(failureMutex_);
+        runFailure_ = failure;
+    }
+    running_ = false;
+    std::lock_guard lock(receiverMutex_);
+    if (onFailure_) onFailure_(failure);
+}
+
 void DiscoveryListener::Run() {
     // One byte more than a reply may have, so an over-long datagram shows.
     std::uint8_t buffer[kSearchReplyBufferSize + 1];
     std::vector<DiscoveredPrinter> batch;
-    for (;;) {
+    batch.reserve(kBatchLimit);
+    while (!stopping_) {
         pollfd fds[2] = {{socket_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) continue;
+        const int ready = poll_ ? poll_(fds, 2, -1) : poll(fds, 2, -1);
+        if (ready < 0) {
+            const int error = errno;
+            if (error == EINTR) continue;
+            // Said, not swallowed: an empty list would look like a network
+            // without printers.
+            if (settings_.diagnostics) std::fprintf(stderr, "poll failed with error: %d\n", error);
+            EndWith(Notice::Error("PO_GSTR_SEARCH_LISTENER_ERR", OsReason(error)));
             return;
         }
         if (fds[1].revents != 0) return;
-        // Drain everything that is waiting before handing it on, so a burst
-        // costs one delivery per batch rather than one per reply.
-        for (;;) {
+        // What is waiting is read before it is handed on, so a burst costs one
+        // delivery per batch rather than one per reply; but never more than
+        // one batch per wake-up, so a flood that never lets the socket run dry
+        // cannot keep Stop() (and with it the command line's deadline) waiting.
+        for (std::size_t read = 0; read < kBatchLimit && !stopping_; ++read) {
             sockaddr_in source{};
             socklen_t length = sizeof source;
             const ssize_t n =
@@ -134,9 +179,9 @@ void DiscoveryListener::Run() {
             if (static_cast<std::size_t>(n) > kSearchReplyBufferSize) continue;  // longer than a reply
             auto printer = ParseSearchReply(ByteView(buffer, static_cast<std::size_t>(n)), OctetsOf(source));
             if (printer) batch.push_back(*printer);
-            if (batch.size() >= kBatchLimit) Deliver(std::exchange(batch, {}));
         }
         Deliver(std::exchange(batch, {}));
+        batch.reserve(kBatchLimit);
     }
 }
 

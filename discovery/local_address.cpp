@@ -41,12 +41,18 @@ std::string PickAdapterAddress(const std::vector<NetworkAdapter>& adapters) {
     return result;
 }
 
+bool IsLoopbackAddress(const std::string& dotted) {
+    in_addr address{};
+    return inet_pton(AF_INET, dotted.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
+}
+
 LocalAddress ResolveLocalAddress(const std::vector<NetworkAdapter>& adapters,
                                  const std::function<std::optional<std::string>()>& lookupHostAddress) {
     const std::string picked = PickAdapterAddress(adapters);
     if (!EqualsIgnoringCase(picked, kNoAddress)) return {picked, picked};
-    if (auto host = lookupHostAddress ? lookupHostAddress() : std::nullopt) return {*host, *host};
-    return {"", kNoAddress};
+    auto host = lookupHostAddress ? lookupHostAddress() : std::nullopt;
+    if (host && !IsLoopbackAddress(*host)) return {*host, *host};
+    return {"", kNoAddress, true};
 }
 
 std::vector<NetworkAdapter> ListNetworkAdapters() {

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 
 #include "discovery/found_printer_job.h"
@@ -101,16 +102,12 @@ CUDPSearchTabDlg::CUDPSearchTabDlg(PrinterSender& sender, QWidget* parent, const
     layout->addWidget(localLabel_);
     layout->addWidget(notice);
 
-    // A second instance of the program cannot receive replies; it says so
-    // here rather than showing an empty list for ever.
-    if (context_.listener && context_.listener->StartFailure()) {
-        const Notice& failure = *context_.listener->StartFailure();
-        auto* portNotice = NewPageLabel(this, 0, "replyPortNotice", Text(failure.Text() + ": " + failure.detail));
-        portNotice->setWordWrap(true);
-        QPalette red = portNotice->palette();
-        red.setColor(QPalette::WindowText, QColor(192, 0, 0));
-        portNotice->setPalette(red);
-        layout->addWidget(portNotice);
+    // A second instance of the program cannot receive replies, nor can one
+    // whose listener failed later; the page says so rather than showing an
+    // empty list for ever. So does a search with no local address to go from.
+    ShowListenerState();
+    if (localAddress_.noAdapterAddress) {
+        SetStatusNotice(addressNotice_, "localAddressNotice", UiText("PO_GSTR_SEARCH_NO_LOCAL_ADDRESS"));
     }
 
     connect(search, &QPushButton::clicked, this, &CUDPSearchTabDlg::Search);
@@ -123,10 +120,14 @@ CUDPSearchTabDlg::CUDPSearchTabDlg(PrinterSender& sender, QWidget* parent, const
         // Called on the listener's thread: only posts the records to this
         // page. The destructor unregisters before the page goes, and Qt drops
         // what is still queued for a deleted page.
-        receiverId_ = context_.listener->SetReceiver([this](std::vector<DiscoveredPrinter> printers) {
-            QMetaObject::invokeMethod(
-                this, [this, printers = std::move(printers)] { AddPrinters(printers); }, Qt::QueuedConnection);
-        });
+        receiverId_ = context_.listener->SetReceiver(
+            [this](std::vector<DiscoveredPrinter> printers) {
+                QMetaObject::invokeMethod(
+                    this, [this, printers = std::move(printers)] { AddPrinters(printers); }, Qt::QueuedConnection);
+            },
+            [this](const Notice&) {
+                QMetaObject::invokeMethod(this, [this] { ShowListenerState(); }, Qt::QueuedConnection);
+            });
     }
 }
 
@@ -135,6 +136,25 @@ CUDPSearchTabDlg::~CUDPSearchTabDlg() {
 }
 
 void CUDPSearchTabDlg::Search() {
+    if (!SendSearchRequest()) return;
+    RemoveFirstRows(count_);
+    // A repeated search still to come keeps what answers this one.
+    if (rowsBeforeWait_) rowsBeforeWait_ = 0;
+}
+
+void CUDPSearchTabDlg::RepeatSearch() {
+    const int stale = rowsBeforeWait_.value_or(count_);
+    rowsBeforeWait_.reset();
+    if (SendSearchRequest()) RemoveFirstRows(stale);
+}
+
+bool CUDPSearchTabDlg::SendSearchRequest() {
+    // The operator asks for replies: a listener that failed gets another go
+    // (the other program may have let the port go, the error may have passed).
+    if (context_.listener && !context_.listener->Running()) {
+        context_.listener->Restart();
+        ShowListenerState();
+    }
     const DiscoverySettings& settings = context_.settings;
     std::string reason;
     // A failed request changes nothing and shows nothing (the reason goes to
@@ -142,10 +162,43 @@ void CUDPSearchTabDlg::Search() {
     if (!SendUdpDatagram(localAddress_.source, settings.destinationAddress, settings.destinationPort,
                          std::string(kSearchRequestText), settings.sourcePort, settings.diagnostics, reason)) {
         if (settings.diagnostics) std::fprintf(stderr, "search request: %s\n", reason.c_str());
-        return;
+        return false;
     }
-    list_->clear();
-    count_ = 0;
+    return true;
+}
+
+void CUDPSearchTabDlg::RemoveFirstRows(int rows) {
+    rows = std::min(rows, count_);
+    if (rows == count_) {
+        list_->clear();
+    } else {
+        for (int i = 0; i < rows; ++i) delete list_->takeTopLevelItem(0);
+        std::move(table_->begin() + rows, table_->begin() + count_, table_->begin());
+    }
+    count_ -= rows;
+}
+
+void CUDPSearchTabDlg::ShowListenerState() {
+    if (!context_.listener) return;
+    const auto failure = context_.listener->Failure();
+    if (!failure && !listenerNotice_) return;
+    SetStatusNotice(listenerNotice_, "replyPortNotice",
+                    failure ? Text(failure->Text() + ": " + failure->detail) + QLatin1Char('\n') +
+                                  UiText("PO_GSTR_SEARCH_RETRY_HINT")
+                            : QString());
+}
+
+void CUDPSearchTabDlg::SetStatusNotice(QLabel*& label, const char* name, const QString& text) {
+    if (!label) {
+        label = NewPageLabel(this, 0, name, text);
+        label->setWordWrap(true);
+        QPalette red = label->palette();
+        red.setColor(QPalette::WindowText, QColor(192, 0, 0));
+        label->setPalette(red);
+        layout()->addWidget(label);
+    }
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
 }
 
 void CUDPSearchTabDlg::AddPrinters(const std::vector<DiscoveredPrinter>& printers) {
@@ -182,7 +235,8 @@ void CUDPSearchTabDlg::OnSet() {
     // The printer needs a moment for its new settings; the windows stay
     // responsive meanwhile, and a page closed in between searches no more.
     // Precise: a coarse timer may fire up to 5 % early, before the printer is back.
-    QTimer::singleShot(kRepeatSearchDelayMs, Qt::PreciseTimer, this, &CUDPSearchTabDlg::Search);
+    rowsBeforeWait_ = count_;
+    QTimer::singleShot(kRepeatSearchDelayMs, Qt::PreciseTimer, this, &CUDPSearchTabDlg::RepeatSearch);
 }
 
 void CUDPSearchTabDlg::SendToSelected(ByteView command) {

@@ -48,11 +48,22 @@ public:
     const DiscoveredPrinter& FoundPrinter(int row) const { return table_->at(static_cast<std::size_t>(row)); }
 
 public slots:
-    // Search Printers, and the repeated search after "Printer Info".
+    // Search Printers: restarts a listener that failed, sends the request and
+    // empties the list.
     void Search();
 
 private:
+    // The search three seconds after "Printer Info": it empties the list of
+    // the rows that were there before the wait only, so replies that came in
+    // meanwhile stay listed with those to the new request.
+    void RepeatSearch();
+    bool SendSearchRequest();
+    void RemoveFirstRows(int rows);
     void AddPrinters(const std::vector<DiscoveredPrinter>& printers);
+    // The status lines under the notice: a listener that cannot receive, and
+    // a machine whose adapters have no address.
+    void ShowListenerState();
+    void SetStatusNotice(QLabel*& label, const char* name, const QString& text);
     // The selected row, or nullopt after "Please select a existent printer!".
     std::optional<int> SelectedRow();
     void OnSet();
@@ -68,10 +79,14 @@ private:
     // allocates nothing here.
     std::unique_ptr<std::array<DiscoveredPrinter, kTableSize>> table_;
     int count_ = 0;
+    // While a repeated search is pending: the rows it is to remove.
+    std::optional<int> rowsBeforeWait_;
 
     QTreeWidget* list_ = nullptr;
     QLabel* localLabel_ = nullptr;
     QTimer* hoverTimer_ = nullptr;
+    QLabel* listenerNotice_ = nullptr;
+    QLabel* addressNotice_ = nullptr;
 };
 
 }  // namespace kelvad

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <set>
 #include <sstream>
 #include <thread>
 
 #include "tests/support/cli_call.h"
 #include "tests/support/loopback_printer.h"
+#include "tests/support/reply_flood.h"
 #include "tests/support/run_program.h"
 #include "tests/support/stand_in_printer.h"
 
@@ -112,10 +115,27 @@ TEST_F(DiscoverCommands, MistakesAndUnknownPrintersSendNothing) {
         {{"reboot"}, 2, "--printer IP|MAC is needed"},
         {{"reboot", "--printer", "127.0.0.9"}, 1, "no printer answered the search as 127.0.0.9"},
         {{"discover", "--timeout", "soon"}, 2, "--timeout: \"soon\""},
+        {{"discover", "--timeout", ""}, 2, "--timeout: \"\" is not a number of seconds from 0 to 600"},
+        {{"discover", "--timeout", "-1"}, 2, "--timeout: \"-1\""},
+        {{"discover", "--timeout", "600.5"}, 2, "--timeout: \"600.5\""},
+        {{"discover", "--timeout", "1e9"}, 2, "--timeout: \"1e9\""},
+        {{"discover", "--timeout", "nan"}, 2, "--timeout: \"nan\""},
+        {{"discover", "--timeout", "inf"}, 2, "--timeout: \"inf\""},
+        {{"discover", "--timeout", "0x10"}, 2, "--timeout: \"0x10\""},
+        {{"discover", "--timeout", " 1"}, 2, "--timeout: \" 1\""},
+        {{"discover", "--timeout", "1..2"}, 2, "--timeout: \"1..2\""},
+        {{"discover", "--timeout", "."}, 2, "--timeout: \".\""},
+        {{"discover", "--local", "::1"}, 2, "--local: \"::1\" is not a dotted IPv4 address"},
+        {{"discover", "--local", "printer"}, 2, "--local: \"printer\""},
+        {{"discover", "--local", ""}, 2, "--local: \"\""},
+        {{"discover", "--timeout", "0"}, 0, ""},
+        {{"discover", "--timeout", ".5"}, 0, ""},
     };
     for (const Case& c : cases) {
         auto arguments = c.arguments;
-        arguments.insert(arguments.end(), {"--local", "127.0.0.1"});
+        if (std::find(arguments.begin(), arguments.end(), "--local") == arguments.end()) {
+            arguments.insert(arguments.end(), {"--local", "127.0.0.1"});
+        }
         if (std::find(arguments.begin(), arguments.end(), "--timeout") == arguments.end()) {
             arguments.insert(arguments.end(), {"--timeout", "0.2"});
         }
@@ -138,6 +158,27 @@ TEST_F(DiscoverCommands, AnUnreachablePrinterIsThePagesMessage) {
         test::CallCli({"reboot", "--printer", "127.0.0.1", "--timeout", "0.3", "--local", "127.0.0.1"});
     EXPECT_EQ(call.status, 1);
     EXPECT_EQ(call.err, "kelvad-printer: Send data to printer fail.: Connection refused\n");
+}
+
+// Replies as fast as two threads send them, from several loopback addresses: discover
+// still ends at its time-out (before the flood does), and lists each source
+// address and MAC once.
+TEST_F(DiscoverCommands, AFloodOfRepliesListsEachPrinterOnce) {
+    setenv("KELVAD_DISCOVERY_DESTINATION", "127.0.0.1:9", 1);  // only the flood answers
+    test::ReplyFlood flood(replyPort_, {.sources = 3, .macs = 2});
+    flood.WaitForSent(10'000);
+    const test::CliCall call = test::CallCli({"discover", "--timeout", "1", "--local", "127.0.0.1"});
+    EXPECT_TRUE(flood.Flooding()) << "discover outlasted the flood";
+    flood.Stop();
+    ASSERT_EQ(call.status, 0) << call.err;
+    std::istringstream rows(call.out);
+    std::set<std::string> distinct;
+    std::size_t lines = 0;
+    for (std::string line; std::getline(rows, line); ++lines) distinct.insert(line);
+    EXPECT_EQ(lines, 1u + 3 * 2) << call.out;  // the heading and six printers
+    EXPECT_EQ(distinct.size(), lines);
+    EXPECT_NE(call.out.find("0-26-255-0-0-1  00:1A:FF:00:00:01  127.0.0.3   255.255.255.0  127.0.0.1\n"), std::string::npos)
+        << call.out;
 }
 
 // Ctrl-C ends a long wait for replies at once, and reaches the send: a

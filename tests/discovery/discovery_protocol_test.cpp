@@ -133,15 +133,24 @@ TEST(LocalAddress, HostLookupOnlyWhenTheWalkYieldsNoAddress) {
     EXPECT_EQ(found.source, "192.168.7.7");
     EXPECT_EQ(found.shown, "192.168.7.7");
 
-    found = ResolveLocalAddress(unaddressed, lookup(std::nullopt));
-    EXPECT_EQ(found.source, "");
-    EXPECT_EQ(found.shown, "0.0.0.0");
-    EXPECT_EQ(lookups, 2);
+    EXPECT_FALSE(found.noAdapterAddress);
+
+    // No answer, or only loopback (Debian's 127.0.1.1 for the host name): the
+    // request is not bound there, and the page says why.
+    for (const std::optional<std::string>& answer : {std::optional<std::string>(), std::optional<std::string>("127.0.1.1"),
+                                                    std::optional<std::string>("127.0.0.1")}) {
+        found = ResolveLocalAddress(unaddressed, lookup(answer));
+        EXPECT_EQ(found.source, "") << answer.value_or("none");
+        EXPECT_EQ(found.shown, "0.0.0.0");
+        EXPECT_TRUE(found.noAdapterAddress);
+    }
+    EXPECT_EQ(lookups, 4);
 
     found = ResolveLocalAddress({{"vmnet1", true, false, "192.168.56.1"}}, lookup("192.168.7.7"));
     EXPECT_EQ(found.source, "");
     EXPECT_EQ(found.shown, "");
-    EXPECT_EQ(lookups, 2);
+    EXPECT_FALSE(found.noAdapterAddress);
+    EXPECT_EQ(lookups, 4);
 }
 
 TEST(DiscoveryEnvironment, DefaultsAndOverrides) {

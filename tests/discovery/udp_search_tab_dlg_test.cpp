@@ -11,7 +11,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <poll.h>
+
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <functional>
+#include <memory>
 
 #include "app/main_dlg.h"
 #include "discovery/param_set_dlg.h"
@@ -36,7 +42,8 @@ const PrinterCommand kReply = test::SearchReplyBytes(kMac, {255, 255, 255, 0}, {
 // The main window with every source on loopback, a stand-in printer and the
 // Set Printer dialog opened from the window's own search context.
 struct Bench {
-    explicit Bench(std::uint16_t printerPort = 0) {
+    // `adjust` changes the sources before the window is built.
+    explicit Bench(std::uint16_t printerPort = 0, const std::function<void(MainWindowSources&)>& adjust = {}) {
         MainWindowSources sources;
         sources.portEntries = [] { return std::vector<std::string>{"Ethernet"}; };
         sources.discovery.destinationAddress = "127.0.0.1";
@@ -49,6 +56,7 @@ struct Bench {
             return std::make_unique<DiscoveryListener>(settings);
         };
         sources.localAddress = [] { return LocalAddress{"127.0.0.1", "127.0.0.1"}; };
+        if (adjust) adjust(sources);
         window = std::make_unique<CMainDlg>(sources);
         window->State().tcp.receiveTimeoutMs = 1000;
         OpenDialog();
@@ -349,7 +357,78 @@ private slots:
         QVERIFY(notice);
         QVERIFY(notice->text().startsWith(
             "Printers cannot be listed: the port for their replies could not be opened: UDP port"));
-        QVERIFY(notice->text().endsWith("Address already in use"));
+        QVERIFY(notice->text().endsWith("Address already in use\nSearch Printers tries again."));
+    }
+
+    // The listener's wait fails later (through a poll that fails once asked
+    // to): the page says so at once, and Search Printers starts it again.
+    void aListenerThatFailsIsReportedAndRestartedBySearch() {
+        auto failNext = std::make_shared<std::atomic<bool>>(false);
+        Bench bench(0, [failNext](MainWindowSources& sources) {
+            sources.discoveryListener = [failNext](const DiscoverySettings& settings) {
+                return std::make_unique<DiscoveryListener>(settings, [failNext](pollfd* fds, nfds_t count, int timeout) {
+                    if (failNext->exchange(false)) {
+                        errno = ENOMEM;
+                        return -1;
+                    }
+                    return poll(fds, count, timeout);
+                });
+            };
+        });
+        bench.dialog->show();
+        bench.dialog->Tabs()->setCurrentWidget(bench.page);
+        QVERIFY(!bench.page->findChild<QLabel*>(QStringLiteral("replyPortNotice")));
+        *failNext = true;
+        test::SendDatagrams(bench.window->Listener()->Port(), kReply, 1);  // wakes it; its next wait fails
+        QTRY_VERIFY_WITH_TIMEOUT(bench.page->findChild<QLabel*>(QStringLiteral("replyPortNotice")), 5000);
+        auto* notice = bench.page->findChild<QLabel*>(QStringLiteral("replyPortNotice"));
+        QCOMPARE(notice->text(), QStringLiteral("Printers are no longer listed: receiving their replies failed: "
+                                                "Cannot allocate memory\nSearch Printers tries again."));
+        QVERIFY(notice->isVisible());
+        QVERIFY(!bench.window->Listener()->Running());
+
+        bench.Click(CUDPSearchTabDlg::kSearchButton);
+        QVERIFY(bench.window->Listener()->Running());
+        QVERIFY(notice->isHidden());
+        QTRY_COMPARE_WITH_TIMEOUT(bench.list->topLevelItemCount(), 1, 5000);
+        QCOMPARE(bench.Row(0), kRow);
+    }
+
+    // Replies that come in while the repeated search after "Printer Info" is
+    // due stay listed with the answers to it; the rows from before go.
+    void repliesDuringTheWaitAfterPrinterInfoStayListed() {
+        Bench bench;
+        test::SendDatagrams(bench.window->Listener()->Port(), kReply, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(bench.list->topLevelItemCount(), 1, 5000);
+        bench.SelectRow(0);
+        auto watch = test::ModalWatch::For<CParamSetDlg>(
+            [&](CParamSetDlg* info) { QTest::mouseClick(FindControl<QPushButton>(info, 1), Qt::LeftButton); });
+        bench.Click(CUDPSearchTabDlg::kSetButton);
+        QVERIFY(watch.Ran());
+        const PrinterCommand meanwhile = test::SearchReplyBytes({0, 26, 255, 9, 9, 9}, {255, 0, 0, 0}, {10, 0, 0, 1});
+        test::SendDatagrams(bench.window->Listener()->Port(), meanwhile, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(bench.list->topLevelItemCount(), 2, 5000);
+        QCOMPARE(bench.standIn.Requests().size(), std::size_t{0});  // still waiting
+
+        QTRY_VERIFY_WITH_TIMEOUT(bench.standIn.Requests().size() == 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(bench.list->topLevelItemCount(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(bench.page->FoundCount(), 2, 5000);
+        QCOMPARE(bench.Row(0), QStringList({"0-26-255-9-9-9", "127.0.0.1", "255.0.0.0", "10.0.0.1"}));
+        QCOMPARE(bench.Row(1), kRow);
+        QCOMPARE(bench.page->FoundPrinter(0).Gateway(), std::string_view("10.0.0.1"));
+    }
+
+    // No adapter has an address and the host name gives only loopback: the
+    // page says so under the list instead of searching from loopback.
+    void aMachineWithoutAnAddressSaysSo() {
+        Bench bench(0, [](MainWindowSources& sources) {
+            sources.localAddress = [] { return LocalAddress{"", "0.0.0.0", true}; };
+        });
+        QCOMPARE(FindControl<QLabel>(bench.page, 1098)->text(), QStringLiteral("Local IP Address:0.0.0.0"));
+        auto* notice = bench.page->findChild<QLabel*>(QStringLiteral("localAddressNotice"));
+        QVERIFY(notice);
+        QCOMPARE(notice->text(), QStringLiteral("No network adapter has an IPv4 address"));
+        QVERIFY(!Bench().page->findChild<QLabel*>(QStringLiteral("localAddressNotice")));
     }
 };
 
