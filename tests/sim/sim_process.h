@@ -52,6 +52,8 @@ public:
     SimProcess(const SimProcess&) = delete;
     SimProcess& operator=(const SimProcess&) = delete;
 
+    pid_t Pid() const { return pid_; }
+
     // Waits up to `timeoutMs` for a line matching `pattern`; returns its
     // first group (or the whole line), or "" when none came.
     std::string WaitFor(const std::string& pattern, int timeoutMs = 5000) {
