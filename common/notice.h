@@ -24,8 +24,6 @@ struct Notice {
     static Notice SetSuccess();  // "Set success" with the caption "SUCCESS"
 
     // The text as the operator reads it: LoadText(messageId) or the literal.
-    // Defined beside the catalog (l10n/notice_text.cpp): a notice is a plain
-    // value here, and only what shows one needs the catalog.
     std::string Text() const;
 };
 
