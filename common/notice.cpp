@@ -1,7 +1,5 @@
 #include "common/notice.h"
 
-#include "l10n/message_catalog.h"
-
 namespace kelvad {
 
 const char* CaptionText(Caption caption) {
@@ -32,10 +30,6 @@ Notice Notice::SetSuccess() {
     n.messageId = "PO_GSTR_SET_SUCCESS";
     n.caption = Caption::Success;
     return n;
-}
-
-std::string Notice::Text() const {
-    return messageId.empty() ? literalText : LoadText(messageId);
 }
 
 }  // namespace kelvad

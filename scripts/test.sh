@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need, builds, and runs every test.
 # --sanitize builds into build-sanitize with AddressSanitizer and
-# UndefinedBehaviorSanitizer. Exits non-zero when anything fails, and when no
-# test was found.
+# UndefinedBehaviorSanitizer; --tsan is described below. Exits non-zero when
+# anything fails, and when no test was found.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/deps.sh"
@@ -17,6 +17,17 @@ if [ "${1:-}" = "--sanitize" ]; then
   export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp:print_suppressions=0}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 fi
+# --tsan builds into build-tsan with ThreadSanitizer only the test programs
+# that start threads (tests/CMakeLists.txt lists them) and runs only those.
+targets=()
+selection=()
+if [ "${1:-}" = "--tsan" ]; then
+  build="$root/build-tsan"
+  options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVAD_TSAN=ON)
+  targets=(--target kelvad_threaded_tests)
+  selection=(-L threads)
+  export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp}"
+fi
 # Set on every run, so a folder configured otherwise by hand cannot run stale
 # test programs or none.
 options+=(-DKELVAD_BUILD_TESTS=ON)
@@ -29,6 +40,6 @@ options+=(-DKELVAD_WERROR="$werror")
 command -v ccache >/dev/null 2>&1 && options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 cmake -S "$root" -B "$build" -G Ninja "${options[@]}" >/dev/null
-cmake --build "$build" --parallel
+cmake --build "$build" --parallel "${targets[@]}"
 cd "$build"
-ctest --output-on-failure --no-tests=error --parallel "$(nproc)" --timeout 600
+ctest --output-on-failure --no-tests=error --parallel "$(nproc)" --timeout 600 "${selection[@]}"

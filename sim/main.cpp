@@ -6,9 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,17 +47,12 @@ int main(int argc, char** argv) {
 
     PrinterState state;
     if (!options.stateFile.empty()) {
-        std::ifstream file(options.stateFile);
-        if (file) {
-            std::stringstream text;
-            text << file.rdbuf();
-            auto loaded = PrinterState::FromJson(text.str());
-            if (!loaded) {
-                std::cerr << "kelvad-printer-sim: " << options.stateFile << " is not a state file\n";
-                return 1;
-            }
-            state = *loaded;
+        StateFileRead stored = ReadStateFile(options.stateFile);
+        if (!stored.error.empty()) {
+            std::cerr << "kelvad-printer-sim: " << stored.error << "\n";
+            return 1;
         }
+        if (stored.state) state = std::move(*stored.state);
     }
     if (options.mac) state.Set("mac", *options.mac);
     if (options.mask) state.Set("subnetMask", *options.mask);

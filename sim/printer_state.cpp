@@ -1,6 +1,15 @@
 #include "sim/printer_state.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+
+#include "common/file_descriptor.h"
+#include "sim/replacing_file.h"
 
 namespace kelvad::sim {
 
@@ -69,13 +78,11 @@ PrinterState::PrinterState() {
 }
 
 void PrinterState::Set(const std::string& key, const std::string& value) {
-    for (auto& [name, stored] : values_) {
-        if (name == key) {
-            stored = value;
-            return;
-        }
-    }
-    values_.emplace_back(key, value);
+    const auto [at, added] = index_.try_emplace(key, values_.size());
+    if (added)
+        values_.emplace_back(key, value);
+    else
+        values_[at->second].second = value;
 }
 
 void PrinterState::Apply(const std::vector<SettingChange>& changes) {
@@ -83,10 +90,9 @@ void PrinterState::Apply(const std::vector<SettingChange>& changes) {
 }
 
 std::optional<std::string> PrinterState::Get(std::string_view key) const {
-    for (const auto& [name, value] : values_) {
-        if (name == key) return value;
-    }
-    return std::nullopt;
+    const auto at = index_.find(key);
+    if (at == index_.end()) return std::nullopt;
+    return values_[at->second].second;
 }
 
 std::string PrinterState::ToText() const {
@@ -124,6 +130,35 @@ std::optional<PrinterState> PrinterState::FromJson(std::string_view json) {
         if (json[at] == '}') return state;
         if (json[at++] != ',') return std::nullopt;
     }
+}
+
+StateFileRead ReadStateFile(const std::string& path) {
+    // Non-blocking, so a FIFO without a writer cannot hold the open.
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.valid()) {
+        if (errno == ENOENT) return {};
+        return {std::nullopt, path + ": " + std::strerror(errno)};
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) return {std::nullopt, path + ": " + std::strerror(errno)};
+    if (!S_ISREG(info.st_mode)) return {std::nullopt, path + " is not a regular file"};
+    const std::string tooLarge = path + " is larger than " + std::to_string(kMaxStateFileBytes) + " bytes";
+    if (static_cast<std::uint64_t>(info.st_size) > kMaxStateFileBytes) return {std::nullopt, tooLarge};
+    std::string text;
+    // Bounded again while reading: the file may grow after the look.
+    if (const int error = ReadAllUpTo(file.get(), kMaxStateFileBytes, text); error != 0) {
+        return {std::nullopt, error == EFBIG ? tooLarge : path + ": " + std::strerror(error)};
+    }
+    auto state = PrinterState::FromJson(text);
+    if (!state) return {std::nullopt, path + " is not a state file"};
+    return {std::move(state), {}};
+}
+
+std::string WriteStateFile(const std::string& path, const PrinterState& state) {
+    ReplacingFile file(path);
+    file.Write(state.ToJson());
+    if (const int error = file.Commit(); error != 0) return CannotWrite(path, error);
+    return {};
 }
 
 }  // namespace kelvad::sim

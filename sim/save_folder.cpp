@@ -22,31 +22,24 @@ PrinterCommand LogoPng(const ReceivedLogo& logo) {
 std::string SaveFolder::SaveLogo(const ReceivedLogo& logo) {
     const std::string path = folder_ + "/" + LogoFileName(logo.index);
     if (logo.widthDots == 0 || logo.heightDots == 0) return "Logo " + path + " not saved: it has no dots";
-    const PrinterCommand png = LogoPng(logo);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    out.close();
-    if (!out) return "Cannot write " + path;
+    ReplacingFile out(path);
+    out.Write(LogoPng(logo));
+    if (const int error = out.Commit(); error != 0) return CannotWrite(path, error);
     return "Saved " + path;
 }
 
-std::string SaveFolder::StartFirmware() {
-    firmwarePath_ = folder_ + "/firmware-" + std::to_string(++firmwareCount_) + ".bin";
-    firmware_ = std::ofstream(firmwarePath_, std::ios::binary | std::ios::trunc);
-    if (!firmware_) return "Cannot write " + firmwarePath_;
-    return "Saving " + firmwarePath_;
+std::unique_ptr<FirmwareSave> SaveFolder::StartFirmware() {
+    return std::make_unique<FirmwareSave>(folder_ + "/firmware-" + std::to_string(++firmwareCount_) + ".bin");
 }
 
-void SaveFolder::FirmwareData(ByteView bytes) {
-    if (firmware_.is_open())
-        firmware_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+std::string FirmwareSave::StartLine() const {
+    if (file_.Failure() != 0) return CannotWrite(file_.Path(), file_.Failure());
+    return "Saving " + file_.Path();
 }
 
-std::string SaveFolder::EndFirmware() {
-    if (!firmware_.is_open()) return "Cannot write " + firmwarePath_;
-    firmware_.close();
-    if (!firmware_) return "Cannot write " + firmwarePath_;
-    return "Saved " + firmwarePath_;
+std::string FirmwareSave::End() {
+    if (const int error = file_.Commit(); error != 0) return CannotWrite(file_.Path(), error);
+    return "Saved " + file_.Path();
 }
 
 }  // namespace kelvad::sim

@@ -1,14 +1,16 @@
 #pragma once
 // Where the virtual printer puts what it was asked to store: logos as PNG
 // files named by their place in the list (logo-01.png, ...), firmware images
-// as firmware-N.bin in the order they came.
+// as firmware-N.bin in the order they started. Each file appears whole
+// under its name, and a download has a file of its own however many run at once.
 
 #include <cstdint>
-#include <fstream>
+#include <memory>
 #include <string>
 
 #include "common/bytes.h"
 #include "sim/command_decoder.h"
+#include "sim/replacing_file.h"
 
 namespace kelvad::sim {
 
@@ -17,21 +19,32 @@ std::string LogoFileName(std::size_t index);
 // where a dot prints.
 PrinterCommand LogoPng(const ReceivedLogo& logo);
 
+// One firmware download on its way to its file.
+class FirmwareSave {
+public:
+    explicit FirmwareSave(std::string path) : file_(std::move(path)) {}
+    // "Saving path", or a line saying why it cannot be.
+    std::string StartLine() const;
+    void Data(ByteView bytes) { file_.Write(bytes); }
+    // "Saved path", or a line saying why it was not.
+    std::string End();
+
+private:
+    ReplacingFile file_;
+};
+
 class SaveFolder {
 public:
     explicit SaveFolder(std::string folder) : folder_(std::move(folder)) {}
 
-    // Each returns the path written, or a line saying why it could not be.
+    // Returns the path written, or a line saying why it could not be.
     std::string SaveLogo(const ReceivedLogo& logo);
-    std::string StartFirmware();
-    void FirmwareData(ByteView bytes);
-    std::string EndFirmware();
+    // The number is taken when the download starts.
+    std::unique_ptr<FirmwareSave> StartFirmware();
 
 private:
     std::string folder_;
     std::size_t firmwareCount_ = 0;
-    std::string firmwarePath_;
-    std::ofstream firmware_;
 };
 
 }  // namespace kelvad::sim

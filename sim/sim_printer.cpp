@@ -17,16 +17,19 @@ public:
         if (command.status) Answer(*command.status);
     }
     void FirmwareStart(std::uint64_t) override {
-        if (printer_.folder_) Say(printer_.folder_->StartFirmware());
+        if (!printer_.folder_) return;
+        firmware_ = printer_.folder_->StartFirmware();
+        Say(firmware_->StartLine());
     }
     void FirmwareData(ByteView bytes) override {
-        if (printer_.folder_) printer_.folder_->FirmwareData(bytes);
+        if (firmware_) firmware_->Data(bytes);
     }
     void FirmwareEnd(std::uint64_t declared, std::uint64_t received) override {
         printer_.state_.Set("firmwareDeclaredBytes", std::to_string(declared));
         printer_.state_.Set("firmwareReceivedBytes", std::to_string(received));
         printer_.WriteStateFile();
-        if (printer_.folder_) Say(printer_.folder_->EndFirmware());
+        if (firmware_) Say(firmware_->End());
+        firmware_.reset();
     }
     void Logo(const ReceivedLogo& logo) override {
         printer_.state_.Set("logoCount", std::to_string(logo.count));
@@ -49,6 +52,8 @@ private:
     SimPrinter& printer_;
     std::string link_;
     Reply reply_;
+    // This link's download: a download on another link has its own.
+    std::unique_ptr<FirmwareSave> firmware_;
 };
 
 SimPrinter::SimPrinter(LineOut out, std::string saveFolder, std::string stateFile, PrinterState state,
@@ -93,18 +98,7 @@ void SimPrinter::Store(const std::string& link, const DecodedCommand& command) {
 
 void SimPrinter::WriteStateFile() {
     if (stateFile_.empty()) return;
-    // Written beside and renamed, so a reader never sees half a file.
-    const std::string partial = stateFile_ + ".part";
-    {
-        std::ofstream file(partial, std::ios::trunc);
-        file << state_.ToJson();
-        file.close();
-        if (!file) {
-            out_("Cannot write " + stateFile_);
-            return;
-        }
-    }
-    if (std::rename(partial.c_str(), stateFile_.c_str()) != 0) out_("Cannot write " + stateFile_);
+    if (const std::string failed = kelvad::sim::WriteStateFile(stateFile_, state_); !failed.empty()) out_(failed);
 }
 
 }  // namespace kelvad::sim

@@ -58,6 +58,12 @@ constexpr auto kSerialQuiet = std::chrono::milliseconds(300);
 // for more is shown.
 constexpr auto kQuiet = std::chrono::milliseconds(150);
 constexpr int kTickMs = 50;
+// Connections open at once; more wait in the listen backlog until one ends,
+// so a flood of senders cannot take every descriptor the printer has.
+constexpr std::size_t kMaxConnections = 64;
+// Out of descriptors, the waiting connection keeps the port readable: the
+// port is left alone this long instead of being polled again at once.
+constexpr auto kAcceptPause = std::chrono::milliseconds(250);
 
 std::string Errno() {
     return std::strerror(errno);
@@ -111,6 +117,7 @@ private:
     bool OpenInput();
     bool OpenRecord();
     void Record(ByteView bytes);
+    bool AcceptsNow(Clock::time_point now);
     void Accept();
     void ReadConnection(Connection& connection);
     void EndConnection(Connection& connection, const std::string& why);
@@ -133,6 +140,9 @@ private:
     bool inputQuietPending_ = false;
     Clock::time_point inputLast_{};
     std::uint64_t connectionCount_ = 0;
+    Clock::time_point acceptAgain_{};
+    bool atConnectionCap_ = false;
+    bool outOfDescriptors_ = false;
 };
 
 bool Server::OpenTcp() {
@@ -265,11 +275,36 @@ bool Server::Open() {
     return OpenRecord() && OpenTcp() && OpenUdp() && OpenPty() && OpenInput();
 }
 
+bool Server::AcceptsNow(Clock::time_point now) {
+    if (now < acceptAgain_) return false;
+    const auto open = std::count_if(connections_.begin(), connections_.end(),
+                                    [](const std::unique_ptr<Connection>& c) { return c->fd.valid(); });
+    if (static_cast<std::size_t>(open) >= kMaxConnections) {
+        if (!atConnectionCap_) {
+            Say("TCP: " + std::to_string(kMaxConnections) +
+                " connections open; further ones wait until one ends");
+        }
+        atConnectionCap_ = true;
+        return false;
+    }
+    atConnectionCap_ = false;
+    return true;
+}
+
 void Server::Accept() {
     sockaddr_in peer{};
     socklen_t length = sizeof peer;
     FileDescriptor fd(accept4(tcp_.get(), reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC));
-    if (!fd.valid()) return;
+    if (!fd.valid()) {
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+            if (!outOfDescriptors_) Say("TCP: cannot accept a connection now: " + Errno() + "; trying again shortly");
+            outOfDescriptors_ = true;
+            acceptAgain_ = Clock::now() + kAcceptPause;
+        }
+        return;
+    }
+    if (outOfDescriptors_) Say("TCP: accepting connections again");
+    outOfDescriptors_ = false;
     auto connection = std::make_unique<Connection>();
     connection->fd = std::move(fd);
     connection->name = "tcp " + PeerText(peer);
@@ -418,7 +453,7 @@ void Server::Run(int stopFd, int controlFd) {
         std::vector<pollfd> fds;
         fds.push_back({stopFd, POLLIN, 0});
         if (controlFd >= 0) fds.push_back({controlFd, POLLIN, 0});
-        if (tcp_.valid() && !options_.refuse) fds.push_back({tcp_.get(), POLLIN, 0});
+        if (tcp_.valid() && !options_.refuse && AcceptsNow(now)) fds.push_back({tcp_.get(), POLLIN, 0});
         if (udp_.valid()) fds.push_back({udp_.get(), POLLIN, 0});
         if (ptyMaster_.valid()) fds.push_back({ptyMaster_.get(), POLLIN, 0});
         if (input_.valid()) fds.push_back({input_.get(), POLLIN, 0});

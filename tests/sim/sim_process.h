@@ -53,6 +53,7 @@ public:
     SimProcess& operator=(const SimProcess&) = delete;
 
     void Signal(int signal) const { kill(pid_, signal); }
+    pid_t Pid() const { return pid_; }
 
     // Waits up to `timeoutMs` for a line matching `pattern`; returns its
     // first group (or the whole line), or "" when none came.
