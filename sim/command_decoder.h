@@ -70,6 +70,7 @@ private:
     std::size_t logoCount_ = 0;
     PrinterCommand logoHead_;
     std::uint64_t logoSize_ = 0;
+    std::uint64_t logoTaken_ = 0;  // of logoSize_, whether kept or not
 };
 
 }  // namespace kelvad::sim
