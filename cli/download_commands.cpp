@@ -101,8 +101,12 @@ std::vector<CliCommand> DownloadCommands() {
     logos.arguments = "FILE...";
     logos.details =
         "Each bitmap is dithered to the printer's dots and sent as one download: 1C 71 n, then each\n"
-        "image's size header and dots. A path given twice is sent once. If any file cannot be read as a\n"
-        "bitmap, nothing is sent.\n"
+        "image's size header and dots. A path given twice is sent once. Every file is converted before\n"
+        "anything is sent: if any cannot be read as a bitmap, is no regular file, or would make a logo of\n"
+        "more than " +
+        std::to_string(kLogoMemoryBytes) +
+        " bytes (the most a printer's logo memory holds), nothing is sent. Ctrl-C stops\n"
+        "the conversion.\n"
         "To see the dots first: logos --preview OUT.png FILE...";
     logos.minPositionals = 1;
     logos.maxPositionals = kAnyCount;

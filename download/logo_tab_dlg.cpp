@@ -116,9 +116,9 @@ void CLogoTabDlg::DownloadLogos() {
     // cannot be converted leaves the printer untouched, not in the middle of
     // a download whose head promised more logos.
     using Pieces = Result<std::vector<SendPiece>>;
-    Pieces pieces = RunWithProgress<Pieces>(this, UiText("PO_GSTR_CONVERTING_LOGOS"), [&](const TransferControl& control) {
-        return BuildLogoDownload(paths, control);
-    });
+    Pieces pieces =
+        RunWithProgress<Pieces>(this, UiText("PO_GSTR_CONVERTING_LOGOS"),
+                                [&](const TransferControl& control) { return BuildLogoDownload(paths, control); });
     if (!pieces) {
         // "Cancelled" is told where a cancelled send tells it.
         if (pieces.notice().messageId == kCancelledMessageId) {

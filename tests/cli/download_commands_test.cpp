@@ -135,12 +135,13 @@ TEST_F(DownloadCommandsTest, PicturesNoPrinterCouldStoreAndFilesThatAreNoFilesAr
         std::string reason;
     };
     const Case cases[] = {
-        {sparse, "524280 x 480000 pixels make a logo of 31456800004 bytes, more than a printer's logo memory of "
-                 "262144 bytes holds"},
+        {sparse,
+         "524280 x 480000 pixels make a logo of 31456800004 bytes, more than a printer's logo memory of "
+         "262144 bytes holds"},
         {pipe, "not a regular file"},
         {dir_.string(), "not a regular file"},
         {"/dev/zero", "not a regular file"},
-        {Write("empty.bmp", {}), "not a bitmap"},
+        {Write("empty.bmp", {}), "not a bitmap (no \"BM\" signature)"},
     };
     for (const auto& c : cases) {
         const std::string line = "kelvad-printer: Download logo fail: " + c.path + ": " + c.reason + "\n";

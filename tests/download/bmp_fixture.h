@@ -82,8 +82,8 @@ inline PrinterCommand Rle8Bmp(int width, int height, const std::vector<Rgb>& tab
     PutLe(file, static_cast<std::uint32_t>(height), 4);
     PutLe(file, 1, 2);
     PutLe(file, 8, 2);
-    for (std::uint32_t field : {1u, static_cast<std::uint32_t>(data.size()), 0u, 0u,
-                                static_cast<std::uint32_t>(table.size()), 0u}) {
+    for (std::uint32_t field :
+         {1u, static_cast<std::uint32_t>(data.size()), 0u, 0u, static_cast<std::uint32_t>(table.size()), 0u}) {
         PutLe(file, field, 4);  // RLE8, the data's size, no resolution, the table's size
     }
     for (Rgb c : table) file.insert(file.end(), {c.b, c.g, c.r, 0});

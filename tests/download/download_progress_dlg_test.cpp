@@ -34,8 +34,8 @@ constexpr std::uint32_t kImageSize = 16 * 1024 * 1024;
 
 // What a progress dialog says it is doing ("" for another window).
 QString ProgressText(QWidget* modal) {
-    auto* text = qobject_cast<ProgressDialog*>(modal) ? modal->findChild<QLabel*>(QStringLiteral("progressText"))
-                                                      : nullptr;
+    auto* text =
+        qobject_cast<ProgressDialog*>(modal) ? modal->findChild<QLabel*>(QStringLiteral("progressText")) : nullptr;
     return text ? text->text() : QString();
 }
 
@@ -61,12 +61,12 @@ struct Fixture : test::ShownDownloadDialog {
         }
         link.TakeBoxes();
     }
-    // Eight black logos of 2040 x 1028 dots: 2 MiB in all, each as large as
-    // a printer stores.
+    // 64 black logos of 2040 x 1024 dots (nearly as large as a printer
+    // stores): 16 MiB in all, far more than the sockets' buffers take.
     void AddLargeLogos() {
-        AddLogos(test::BmpFile(2040, 1028, 1, {Rgb{0, 0, 0}, Rgb{255, 255, 255}},
+        AddLogos(test::BmpFile(2040, 1024, 1, {Rgb{0, 0, 0}, Rgb{255, 255, 255}},
                                [](PrinterCommand& row, int) { row.assign(255, 0x00); }),
-                 8);
+                 64);
     }
     void PointAt(const test::HaltingPrinter& printer) {
         link.State().tcp.port = printer.Port();

@@ -1,7 +1,6 @@
 #include "download/logo_image.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -150,18 +149,20 @@ TEST(ConvertLogo, RefusesWhatIsNotABitmap) {
 }
 
 TEST(ConvertLogo, APictureLargerThanAnyPrintersLogoMemoryIsRefusedWithItsSize) {
-    // 262,144 bytes in all (4 of them the header) is the most that fits.
-    const PrinterCommand fits = test::Bmp1(2040, 1028, kBlack, kWhite, [](int, int) { return 1; });
+    // 262,144 bytes in all, 4 of them the header, may be taken: 1736 x 1208
+    // dots is the largest block that fits, 2048 x 1024 the smallest that does not.
+    const PrinterCommand fits = test::Bmp1(1736, 1208, kBlack, kWhite, [](int, int) { return 1; });
     auto logo = Convert(fits);
     ASSERT_TRUE(logo) << logo.notice().detail;
-    EXPECT_EQ(logo->block.size(), kLogoMemoryBytes);
+    EXPECT_EQ(logo->block.size(), 262140u);
 
-    const PrinterCommand over = test::Bmp1(2040, 1029, kBlack, kWhite, [](int, int) { return 1; });
+    const PrinterCommand over = test::Bmp1(2048, 1024, kBlack, kWhite, [](int, int) { return 1; });
     logo = Convert(over);
     ASSERT_FALSE(logo);
     EXPECT_EQ(logo.notice().messageId, "PO_GSTR_DOWNLOAD_LOGO_ERR");
-    EXPECT_EQ(logo.notice().detail,
-              "2040 x 1029 pixels make a logo of 263164 bytes, more than a printer's logo memory of 262144 bytes holds");
+    EXPECT_EQ(
+        logo.notice().detail,
+        "2048 x 1024 pixels make a logo of 262148 bytes, more than a printer's logo memory of 262144 bytes holds");
 
     // A 1 GiB sparse RLE8 file declaring 524,280 x 480,000 pixels (31 GB of
     // dots) once ended the program for want of memory.
