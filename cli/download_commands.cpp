@@ -32,14 +32,11 @@ Result<std::vector<std::string>> LogoPaths(const std::vector<std::string>& files
     return list.Paths();
 }
 
-Result<std::vector<SendPiece>> BuildLogos(const CliArgs& args, const TransferControl&) {
+// A script gets all of its list or none of it; Ctrl-C stops the conversion.
+Result<std::vector<SendPiece>> BuildLogos(const CliArgs& args, const TransferControl& control) {
     auto paths = LogoPaths(args.Positionals());
     if (!paths) return paths.notice();
-    // Unlike the window, nothing is sent when any file fails: a script gets
-    // all of its list or none of it.
-    LogoDownload download = BuildLogoDownload(*paths);
-    if (download.failure) return *download.failure;
-    return std::move(download.pieces);
+    return BuildLogoDownload(*paths, control);
 }
 
 // OUT.png for one file; OUT-1.png, OUT-2.png... for several.
@@ -55,8 +52,13 @@ int RunPreview(const CliArgs& args, CliOutput& output) {
     const std::string& out = args.Positionals().front();
     const std::vector<std::string> files(args.Positionals().begin() + 1, args.Positionals().end());
     int status = kExitSuccess;
+    const TransferControl control{nullptr, output.cancel};
     for (std::size_t i = 0; i < files.size(); ++i) {
-        auto logo = LoadLogoImage(files[i]);
+        auto logo = LoadLogoImage(files[i], control);
+        if (control.Cancelled()) {
+            output.err << kProgramName << ": " << CancelledNotice().Text() << '\n';
+            return kExitFailure;
+        }
         if (!logo) {
             output.err << kProgramName << ": " << logo.notice().Text() << ": " << logo.notice().detail << '\n';
             status = kExitFailure;
@@ -99,8 +101,12 @@ std::vector<CliCommand> DownloadCommands() {
     logos.arguments = "FILE...";
     logos.details =
         "Each bitmap is dithered to the printer's dots and sent as one download: 1C 71 n, then each\n"
-        "image's size header and dots. A path given twice is sent once. If any file cannot be read as a\n"
-        "bitmap, nothing is sent.\n"
+        "image's size header and dots. A path given twice is sent once. Every file is converted before\n"
+        "anything is sent: if any cannot be read as a bitmap, is no regular file, or would make a logo of\n"
+        "more than " +
+        std::to_string(kLogoMemoryBytes) +
+        " bytes (the most a printer's logo memory holds), nothing is sent. Ctrl-C stops\n"
+        "the conversion.\n"
         "To see the dots first: logos --preview OUT.png FILE...";
     logos.minPositionals = 1;
     logos.maxPositionals = kAnyCount;

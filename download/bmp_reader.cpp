@@ -37,6 +37,10 @@ constexpr std::uint64_t kReadBlock = 256 * 1024;
 
 using Failure = std::optional<std::string>;
 
+// What the row loops return when the operator cancelled; ReadBmp turns it
+// into "Cancelled".
+constexpr const char* kStopped = "cancelled";
+
 std::uint16_t U16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
@@ -315,7 +319,7 @@ std::size_t StoredBgrStep(const Layout& layout) {
     return 0;
 }
 
-Failure ReadUncompressed(ByteSource& source, const Layout& layout, BmpRowSink& sink) {
+Failure ReadUncompressed(ByteSource& source, const Layout& layout, BmpRowSink& sink, const TransferControl& control) {
     // Many rows per read: a read per row costs more than converting a narrow
     // row, and a block this size still stays in the processor's cache.
     const std::uint64_t height = static_cast<std::uint64_t>(layout.info.height);
@@ -330,6 +334,7 @@ Failure ReadUncompressed(ByteSource& source, const Layout& layout, BmpRowSink& s
             return "the file could not be read";
         }
         for (std::uint64_t i = first; i < first + rows; ++i) {
+            if (control.Cancelled()) return kStopped;
             const std::uint8_t* in = stored.data() + (i - first) * layout.stride;
             const auto y = static_cast<std::int32_t>(layout.topDown ? i : height - 1 - i);
             if (bgrStep != 0 && sink.StoredBgrRow(y, {in, width * bgrStep}, bgrStep)) continue;
@@ -371,7 +376,7 @@ private:
 
 // RLE8 and RLE4. Pixels the data skips (a delta, an early end of line or of
 // the image) take colour 0 of the table. Rows are always stored bottom-up.
-Failure ReadRunLength(ByteSource& source, const Layout& layout, BmpRowSink& sink) {
+Failure ReadRunLength(ByteSource& source, const Layout& layout, BmpRowSink& sink, const TransferControl& control) {
     const bool four = layout.compression == kRle4;
     const std::int32_t width = layout.info.width;
     const std::int32_t height = layout.info.height;
@@ -395,12 +400,18 @@ Failure ReadRunLength(ByteSource& source, const Layout& layout, BmpRowSink& sink
     auto crossesRow = [&](unsigned count) { return stored >= height || count > static_cast<unsigned>(width - x); };
 
     for (;;) {
+        // Looked at for every code, not every row: skips that move nowhere
+        // can fill a large file without finishing a row.
+        if (control.Cancelled()) return kStopped;
         std::uint8_t count = 0;
         std::uint8_t value = 0;
         if (!stream->Next(count) || !stream->Next(value)) return "the compressed data ends without an end mark";
         if (count > 0) {
-            if (crossesRow(count)) return "a run crosses the end of a row";
-            for (unsigned i = 0; i < count; ++i) {
+            if (stored >= height) return "a run lies past the end of the image";
+            // Some writers (ImageMagick's RLE8 among them) pad a row with a run
+            // past its last pixel; as common readers do, that part is dropped.
+            const unsigned inside = std::min(unsigned{count}, static_cast<unsigned>(width - x));
+            for (unsigned i = 0; i < inside; ++i) {
                 const unsigned index = four ? (i % 2 == 0 ? value >> 4 : value & 0x0F) : value;
                 if (auto failure = put(index)) return failure;
             }
@@ -445,13 +456,15 @@ Failure ReadRunLength(ByteSource& source, const Layout& layout, BmpRowSink& sink
 
 }  // namespace
 
-std::optional<Notice> ReadBmp(ByteSource& source, BmpRowSink& sink, const char* failureId) {
+std::optional<Notice> ReadBmp(ByteSource& source, BmpRowSink& sink, const char* failureId,
+                              const TransferControl& control) {
     Layout layout;
     Failure failure = ReadLayout(source, layout);
     if (failure) return Notice::Error(failureId, *failure);
     if (auto refusal = sink.Begin(layout.info)) return refusal;
     const bool rle = layout.compression == kRle8 || layout.compression == kRle4;
-    failure = rle ? ReadRunLength(source, layout, sink) : ReadUncompressed(source, layout, sink);
+    failure = rle ? ReadRunLength(source, layout, sink, control) : ReadUncompressed(source, layout, sink, control);
+    if (failure && control.Cancelled()) return CancelledNotice();
     if (failure) return Notice::Error(failureId, *failure);
     return std::nullopt;
 }

@@ -15,6 +15,7 @@
 #include <span>
 
 #include "common/notice.h"
+#include "common/transfer.h"
 #include "download/byte_source.h"
 
 namespace kelvad {
@@ -52,7 +53,10 @@ public:
 };
 
 // Reads the whole image into `sink`. A refusal names the reason in the
-// notice's detail under `failureId`; rows handed out before it are void.
-std::optional<Notice> ReadBmp(ByteSource& source, BmpRowSink& sink, const char* failureId);
+// notice's detail under `failureId`; rows handed out before it are void. The
+// control's cancel flag is looked at between rows (between codes of
+// compressed data): a cancel ends the reading with "Cancelled".
+std::optional<Notice> ReadBmp(ByteSource& source, BmpRowSink& sink, const char* failureId,
+                              const TransferControl& control = {});
 
 }  // namespace kelvad

@@ -21,13 +21,17 @@ bool MemoryByteSource::ReadAt(std::uint64_t offset, std::uint8_t* out, std::size
 FileByteSource::FileByteSource(int fd, std::uint64_t size) : fd_(std::make_shared<UniqueFd>(fd)), size_(size) {}
 
 Result<FileByteSource> FileByteSource::Open(const std::string& path, const char* failureId) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a FIFO without a writer (or a device that waits for a
+    // carrier) cannot hold the open for ever; no terminal becomes ours.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return Notice::Error(failureId, path + ": " + OsReason(errno));
     FileByteSource source(fd, 0);
     struct stat info {};
     if (::fstat(fd, &info) != 0) return Notice::Error(failureId, path + ": " + OsReason(errno));
-    // Only a regular file has a size to check a header against.
+    // Only a regular file has a size to check a header against; a pipe or a
+    // device (/dev/zero) would be read for ever.
     if (!S_ISREG(info.st_mode)) return Notice::Error(failureId, path + ": not a regular file");
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     source.size_ = static_cast<std::uint64_t>(info.st_size);
     return source;
 }

@@ -25,19 +25,17 @@ namespace kelvad {
 Result<SendJob> FirmwareSendJob(const LinkState& state, const FirmwareFile& file);
 Outcome SendFirmwareFile(const LinkState& state, const FirmwareFile& file, const TransferControl& control = {});
 
-// What a list download puts on the wire: 1C 71 n for the whole list, then the
-// image blocks in list order up to the first file that cannot be converted,
-// whose refusal ("Download logo fail" and the reason) is kept.
-struct LogoDownload {
-    std::vector<SendPiece> pieces;
-    std::size_t converted = 0;
-    std::optional<Notice> failure;
-};
-LogoDownload BuildLogoDownload(const std::vector<std::string>& paths);
+// What a list download puts on the wire: 1C 71 n, then every image block in
+// list order. The whole list is converted before anything is sent, so the
+// printer never gets a head that promises more logos than follow: a file that
+// cannot be converted refuses the list ("Download logo fail", the file and the
+// reason), a cancel between rows gives "Cancelled". Progress counts the bytes
+// of the files converted so far, of all of them.
+Result<std::vector<SendPiece>> BuildLogoDownload(const std::vector<std::string>& paths,
+                                                 const TransferControl& control = {});
 
 // The download's pieces as one job, with no success box of the link's.
-SendJob LogoSendJob(const LinkState& state, const LogoDownload& download);
-Outcome SendLogoList(const LinkState& state, const LogoDownload& download, const TransferControl& control = {});
+SendJob LogoSendJob(const LinkState& state, std::vector<SendPiece> pieces);
 
 // 1C 71 n with n = the number of `logos`, then each image block in order.
 PrinterCommand LogoListCommand(const std::vector<LogoImage>& logos);

@@ -51,9 +51,13 @@ public:
         logo_.height = info.height;
         logo_.widthDots = (static_cast<std::uint32_t>(info.width) + 7) / 8 * 8;
         logo_.heightDots = (static_cast<std::uint32_t>(info.height) + 7) / 8 * 8;
-        if (logo_.widthDots > kMaxLogoDots || logo_.heightDots > kMaxLogoDots) {
-            return Notice::Error(kLogoFailId, "larger than the printer's logo format allows (" +
-                                                  std::to_string(kMaxLogoDots) + " dots a side)");
+        const std::uint64_t blockBytes =
+            kLogoBlockHeaderSize + std::uint64_t{logo_.widthDots} * std::uint64_t{logo_.heightDots} / 8;
+        if (blockBytes > kLogoMemoryBytes) {
+            return Notice::Error(kLogoFailId, std::to_string(info.width) + " x " + std::to_string(info.height) +
+                                                  " pixels make a logo of " + std::to_string(blockBytes) +
+                                                  " bytes, more than a printer's logo memory of " +
+                                                  std::to_string(kLogoMemoryBytes) + " bytes holds");
         }
         const std::uint32_t xUnits = logo_.widthDots / 8;
         const std::uint32_t yUnits = logo_.heightDots / 8;
@@ -155,19 +159,19 @@ std::uint8_t GreyLevel(Rgb colour) {
     return static_cast<std::uint8_t>((colour.r * 0.30 + colour.g * 0.59) + colour.b * 0.11);
 }
 
-Result<LogoImage> ConvertLogo(ByteSource& source) {
+Result<LogoImage> ConvertLogo(ByteSource& source, const TransferControl& control) {
     LogoImage logo;
     LogoBuilder builder(logo);
-    if (auto refusal = ReadBmp(source, builder, kLogoFailId)) return *refusal;
+    if (auto refusal = ReadBmp(source, builder, kLogoFailId, control)) return *refusal;
     builder.Flush();
     return logo;
 }
 
-Result<LogoImage> LoadLogoImage(const std::string& path) {
+Result<LogoImage> LoadLogoImage(const std::string& path, const TransferControl& control) {
     auto source = FileByteSource::Open(path, kLogoFailId);
     if (!source) return source.notice();
-    auto logo = ConvertLogo(source.value());
-    if (!logo) {
+    auto logo = ConvertLogo(source.value(), control);
+    if (!logo && logo.notice().messageId != kCancelledMessageId) {
         Notice notice = logo.notice();
         notice.detail = path + ": " + notice.detail;
         return notice;

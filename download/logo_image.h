@@ -10,6 +10,7 @@
 
 #include "common/bytes.h"
 #include "common/result.h"
+#include "common/transfer.h"
 #include "download/bmp_reader.h"
 
 namespace kelvad {
@@ -17,8 +18,12 @@ namespace kelvad {
 inline constexpr std::uint8_t kFs = 0x1C;
 inline constexpr std::uint8_t kDefineNvBitImage = 0x71;  // 'q'
 inline constexpr std::size_t kLogoBlockHeaderSize = 4;
-// The block's sizes are 16-bit counts of 8 dots.
-inline constexpr std::uint32_t kMaxLogoDots = 0xFFFF * 8;
+// The most a logo's block (size header and dots) may take. The printers keep
+// their logos in non-volatile memory of at most 2 Mbit (256 KiB, some models
+// 64 KiB), the blocks' size headers included, so a larger block could not be
+// stored by any of them. The block's own 16-bit counts of 8 dots would allow
+// 34 GB, which this computer would have to hold before a byte went out.
+inline constexpr std::uint64_t kLogoMemoryBytes = 256 * 1024;
 
 // T[i][j] at index i * 16 + j, consulted as T[x mod 16][y mod 16].
 const std::array<std::uint8_t, 256>& DitherThresholds();
@@ -40,9 +45,11 @@ struct LogoImage {
     }
 };
 
-// Converts a .bmp file; a refusal is "Download logo fail" with the reason.
-Result<LogoImage> ConvertLogo(ByteSource& source);
-Result<LogoImage> LoadLogoImage(const std::string& path);
+// Converts a .bmp file; a refusal is "Download logo fail" with the reason (a
+// picture whose block exceeds kLogoMemoryBytes is refused with its size
+// before its dots are allocated). A cancel seen between rows gives "Cancelled".
+Result<LogoImage> ConvertLogo(ByteSource& source, const TransferControl& control = {});
+Result<LogoImage> LoadLogoImage(const std::string& path, const TransferControl& control = {});
 
 // 1C 71 n: the head of a download of `count` logos (1 to 64).
 PrinterCommand LogoListHead(std::size_t count);

@@ -13,9 +13,9 @@
 #include "l10n/text_ui.h"
 #include "link/printer_link.h"
 #include "link/send_progress_ui.h"
-#include "widgets/blocking_call_ui.h"
 #include "widgets/message_box_ui.h"
 #include "widgets/page_controls_ui.h"
+#include "widgets/progress_runner_ui.h"
 
 namespace kelvad {
 
@@ -112,19 +112,28 @@ void CLogoTabDlg::OnDownload() {
 
 void CLogoTabDlg::DownloadLogos() {
     const std::vector<std::string> paths = paths_.Paths();
-    // Converting is quick next to sending and cannot stop half-way; the send
-    // that follows shows its bytes and can be cancelled.
-    const LogoDownload download =
-        RunOffUiThread<LogoDownload>(this, UiText("PO_GSTR_SENDING"), [&] { return BuildLogoDownload(paths); });
-    const Outcome sent = RunSendJobWithProgress(this, UiText("PO_GSTR_SENDING"), LogoSendJob(link_.state, download));
-    if (!sent.ok) {
-        // The link's own message (or "Cancelled") ends the download: no
-        // "Download logo fail" or "Set success" after a send that failed.
-        if (sent.notice) MessageBox::Show(link_.mainWindow, *sent.notice);
+    // Every file is converted before the first byte goes out: a file that
+    // cannot be converted leaves the printer untouched, not in the middle of
+    // a download whose head promised more logos.
+    using Pieces = Result<std::vector<SendPiece>>;
+    Pieces pieces =
+        RunWithProgress<Pieces>(this, UiText("PO_GSTR_CONVERTING_LOGOS"),
+                                [&](const TransferControl& control) { return BuildLogoDownload(paths, control); });
+    if (!pieces) {
+        // "Cancelled" is told where a cancelled send tells it.
+        if (pieces.notice().messageId == kCancelledMessageId) {
+            MessageBox::Show(link_.mainWindow, pieces.notice());
+        } else {
+            ShowPageError(pieces.notice());
+        }
         return;
     }
-    if (download.failure) {
-        ShowPageError(*download.failure);
+    const Outcome sent =
+        RunSendJobWithProgress(this, UiText("PO_GSTR_SENDING"), LogoSendJob(link_.state, std::move(pieces).value()));
+    if (!sent.ok) {
+        // The link's own message (or "Cancelled") ends the download: no
+        // "Set success" after a send that failed.
+        if (sent.notice) MessageBox::Show(link_.mainWindow, *sent.notice);
         return;
     }
     MessageBox::Show(this, Notice::SetSuccess());
@@ -137,9 +146,12 @@ void CLogoTabDlg::ShowPreview() {
     previewSize_->clear();
     if (selected.isEmpty()) return;
     const std::string path = selected.front()->text(0).toStdString();
-    auto logo = RunOffUiThread<Result<LogoImage>>(this, selected.front()->text(0), [&] { return LoadLogoImage(path); });
+    auto logo = RunWithProgress<Result<LogoImage>>(
+        this, selected.front()->text(0), [&](const TransferControl& control) { return LoadLogoImage(path, control); });
     if (!logo) {
-        const QString reason = QString::fromStdString(logo.notice().Text() + ": " + logo.notice().detail);
+        const Notice& notice = logo.notice();
+        const QString reason =
+            QString::fromStdString(notice.detail.empty() ? notice.Text() : notice.Text() + ": " + notice.detail);
         preview_->setText(reason);
         // The name stays "Logo preview"; the reason in its place is told with it.
         preview_->setAccessibleDescription(reason);

@@ -183,6 +183,7 @@ const FallbackText kAddedTexts[] = {
     {"PO_GSTR_BYTES_OF_TOTAL", "%1 of %2 bytes"},
     {"PO_GSTR_TEXT_ZERO_BYTE_ERR", "The text must not contain a zero byte"},
     {"PO_GSTR_LOGO_PATH_TOO_LONG", "The logo's path is too long, at most 259 characters"},
+    {"PO_GSTR_CONVERTING_LOGOS", "Converting the logos..."},
     {"PO_GSTR_SEARCH_REPLY_PORT_ERR", "Printers cannot be listed: the port for their replies could not be opened"},
     {"PO_GSTR_SEARCH_SEND_ERR", "The search request could not be sent"},
     {"PO_GSTR_SEARCH_LISTENER_ERR", "Printers are no longer listed: receiving their replies failed"},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "download/logo_image.h"
 #include "sim/decoded_text.h"
 #include "sim/receipt_commands.h"
 #include "sim/vendor_commands.h"
@@ -48,7 +49,7 @@ void CommandDecoder::Finish() {
             break;
         case Mode::Logos:
             Emit(logoOffset_, "Logo " + Number(logo_.index + 1) + " of " + Number(logoCount_) +
-                                  " incomplete: " + Number(logoHead_.size() + logo_.dots.size()) + " of " +
+                                  " incomplete: " + Number(logoHead_.size() + logoTaken_) + " of " +
                                   Number(4 + (logoHead_.size() == 4 ? logoSize_ : 0)) + " bytes received");
             break;
         case Mode::Skip:
@@ -81,6 +82,7 @@ void CommandDecoder::Reset() {
     logoSize_ = 0;
     // The selected code page outlives the end of a stream, as the printer's
     // does: a serial link "ends" at every pause.
+    logoTaken_ = 0;
 }
 
 void CommandDecoder::Decode(StreamEnd end) {
@@ -169,17 +171,28 @@ void CommandDecoder::TakeLogoBytes() {
             logo_.widthDots = static_cast<std::uint32_t>(columns * 8);
             logo_.heightDots = static_cast<std::uint32_t>(rows * 8);
             logoSize_ = columns * rows * 8;
+            logoTaken_ = 0;
             rest = Rest();
         }
-        // Gathered as it arrives, never reserved from the declared size.
-        const std::size_t take =
-            static_cast<std::size_t>(std::min<std::uint64_t>(rest.size(), logoSize_ - logo_.dots.size()));
-        logo_.dots.insert(logo_.dots.end(), rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(take));
+        // Gathered as it arrives, never reserved from the declared size; a
+        // block no printer's logo memory holds is counted, not kept (its
+        // 16-bit sizes can declare 34 GB).
+        const bool fits = kLogoBlockHeaderSize + logoSize_ <= kLogoMemoryBytes;
+        const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(rest.size(), logoSize_ - logoTaken_));
+        if (fits) logo_.dots.insert(logo_.dots.end(), rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(take));
+        logoTaken_ += take;
         Consume(take);
-        if (logo_.dots.size() < logoSize_) return;
-        Emit(logoOffset_, "Logo " + Number(logo_.index + 1) + " of " + Number(logoCount_) + ": " +
-                              Number(logo_.widthDots) + " x " + Number(logo_.heightDots) + " dots");
-        sink_.Logo(logo_);
+        if (logoTaken_ < logoSize_) return;
+        const std::string name = "Logo " + Number(logo_.index + 1) + " of " + Number(logoCount_) + ": " +
+                                 Number(logo_.widthDots) + " x " + Number(logo_.heightDots) + " dots";
+        if (fits) {
+            Emit(logoOffset_, name);
+            sink_.Logo(logo_);
+        } else {
+            Emit(logoOffset_, name + ", " + Number(kLogoBlockHeaderSize + logoSize_) +
+                                  " bytes: not stored, more than the logo memory of " + Number(kLogoMemoryBytes) +
+                                  " bytes");
+        }
         const std::size_t next = logo_.index + 1;
         logo_ = ReceivedLogo{};
         logo_.index = next;

@@ -82,6 +82,7 @@ private:
 
     ReceiptMode receipt_;
     CodePageText text_;
+    std::uint64_t logoTaken_ = 0;  // of logoSize_, whether kept or not
 };
 
 }  // namespace kelvad::sim

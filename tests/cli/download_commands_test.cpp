@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <thread>
 
 #include "tests/download/bmp_fixture.h"
 #include "tests/support/cli_call.h"
@@ -112,6 +119,112 @@ TEST_F(DownloadCommandsTest, PreviewWritesOnePngPerFileAndSendsNothing) {
     call = test::CallCli({"logos", "--preview", out, (dir_ / "none.bmp").string()});
     EXPECT_EQ(call.status, 1);
     EXPECT_NE(call.err.find("Download logo fail"), std::string::npos);
+}
+
+TEST_F(DownloadCommandsTest, PicturesNoPrinterCouldStoreAndFilesThatAreNoFilesAreRefusedAtOnce) {
+    // A 1 GiB sparse RLE8 file declaring 524,280 x 480,000 pixels once ended
+    // the program for want of memory; a pipe held it for ever.
+    const std::string sparse = (dir_ / "sparse.bmp").string();
+    ASSERT_TRUE(test::WriteSparseRle8(sparse, 524280, 480000, off_t{1} << 30));
+    const std::string pipe = (dir_ / "pipe.bmp").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string black = Write("black.bmp", test::Bmp24(8, 8, Rgb{0, 0, 0}));
+    const std::string sink = (dir_ / "printer.out").string();
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {sparse,
+         "524280 x 480000 pixels make a logo of 31456800004 bytes, more than a printer's logo memory of "
+         "262144 bytes holds"},
+        {pipe, "not a regular file"},
+        {dir_.string(), "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {Write("empty.bmp", {}), "not a bitmap (no \"BM\" signature)"},
+    };
+    for (const auto& c : cases) {
+        const std::string line = "kelvad-printer: Download logo fail: " + c.path + ": " + c.reason + "\n";
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"--link", "file:" + sink, "logos", black, c.path},
+              std::vector<std::string>{"--dry-run", "logos", c.path},
+              std::vector<std::string>{"logos", "--preview", (dir_ / "out.png").string(), c.path}}) {
+            const auto call = test::CallCli(arguments);
+            EXPECT_EQ(call.status, 1) << arguments[2];
+            EXPECT_EQ(call.err, line);
+            EXPECT_EQ(call.out, "");
+        }
+        EXPECT_FALSE(std::filesystem::exists(sink)) << "nothing may be sent";
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "out.png"));
+    }
+}
+
+TEST_F(DownloadCommandsTest, ImageMagicksRle8BitmapsAreTaken) {
+    for (int width : {1, 5, 257}) {
+        const std::string file =
+            std::string(KELVAD_SOURCE_DIR) + "/tests/data/imagemagick/rle8-w" + std::to_string(width) + ".bmp";
+        const std::string hex = test::DryRun({"logos", file});
+        EXPECT_EQ(hex.rfind("1C 71 01 ", 0), 0u) << hex;
+    }
+}
+
+// The paths under which the program has `name`'s hard links open now: the
+// numbers of the links (name-00.bmp, ...).
+std::set<int> OpenLinks(const std::string& name) {
+    std::set<int> open;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        const auto at = target.rfind("/" + name + "-");
+        if (!error && at != std::string::npos) open.insert(std::atoi(target.c_str() + at + name.size() + 2));
+    }
+    return open;
+}
+
+TEST_F(DownloadCommandsTest, CtrlCStopsTheConversionOfTheList) {
+    // 64 names of one picture that takes long to read (32 MiB of skips that
+    // move nowhere): whether the conversion went on after Ctrl-C shows in
+    // which of them the program opened.
+    const std::string first = Write("spin-00.bmp", test::SpinningRle8(32 << 20));
+    std::vector<std::string> files = {first};
+    for (int i = 1; i < 64; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "spin-%02d.bmp", i);
+        files.push_back((dir_ / name).string());
+        std::filesystem::create_hard_link(first, files.back());
+    }
+    const std::string out = (dir_ / "out.png").string();
+    for (const bool preview : {false, true}) {
+        SCOPED_TRACE(preview ? "--preview" : "--dry-run");
+        std::vector<std::string> arguments = {"--dry-run", "logos"};
+        if (preview) arguments = {"logos", "--preview", out};
+        arguments.insert(arguments.end(), files.begin(), files.end());
+
+        CancelFlag ctrlC;
+        std::atomic<bool> done{false};
+        std::set<int> seen;
+        std::thread operator_([&] {
+            // Ctrl-C once the conversion is under way; then watch what it opens.
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+            while (!done && std::chrono::steady_clock::now() < limit) {
+                for (int link : OpenLinks("spin")) seen.insert(link);
+                if (!seen.empty()) ctrlC.Cancel();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        std::istringstream in;
+        std::ostringstream printed, errors;
+        cli::CliEnvironment env{in, printed, errors, std::nullopt};
+        env.cancel = &ctrlC;
+        const int status = cli::RunCli(arguments, cli::CommandTable(), env);
+        done = true;
+        operator_.join();
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(errors.str(), "kelvad-printer: Cancelled\n");
+        EXPECT_EQ(printed.str(), "");
+        ASSERT_FALSE(seen.empty());
+        EXPECT_LE(*seen.rbegin(), *seen.begin() + 1) << "went on converting after Ctrl-C";
+    }
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #pragma once
 // Small .bmp files built in memory for the logo tests.
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/bytes.h"
 #include "download/bmp_reader.h"
@@ -64,6 +67,54 @@ inline PrinterCommand Bmp1(int width, int height, Rgb colour0, Rgb colour1,
             if (index(x, y)) row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
         }
     });
+}
+
+// An RLE8 bitmap of `width` x `height` pixels: the colour table, then the
+// compressed `data` as given.
+inline PrinterCommand Rle8Bmp(int width, int height, const std::vector<Rgb>& table, const PrinterCommand& data) {
+    const std::uint32_t offset = 54 + static_cast<std::uint32_t>(table.size()) * 4;
+    PrinterCommand file = {'B', 'M'};
+    PutLe(file, offset + static_cast<std::uint32_t>(data.size()), 4);
+    PutLe(file, 0, 4);
+    PutLe(file, offset, 4);
+    PutLe(file, 40, 4);
+    PutLe(file, static_cast<std::uint32_t>(width), 4);
+    PutLe(file, static_cast<std::uint32_t>(height), 4);
+    PutLe(file, 1, 2);
+    PutLe(file, 8, 2);
+    for (std::uint32_t field :
+         {1u, static_cast<std::uint32_t>(data.size()), 0u, 0u, static_cast<std::uint32_t>(table.size()), 0u}) {
+        PutLe(file, field, 4);  // RLE8, the data's size, no resolution, the table's size
+    }
+    for (Rgb c : table) file.insert(file.end(), {c.b, c.g, c.r, 0});
+    file.insert(file.end(), data.begin(), data.end());
+    return file;
+}
+
+// An 8 x 8 RLE8 bitmap whose `bytes` of data are skips that move nowhere
+// (00 02 00 00) before the end mark: reading it takes long, it finishes no row.
+inline PrinterCommand SpinningRle8(std::size_t bytes) {
+    PrinterCommand data;
+    data.reserve(bytes + 2);
+    while (data.size() + 4 <= bytes) data.insert(data.end(), {0x00, 0x02, 0x00, 0x00});
+    data.insert(data.end(), {0x00, 0x01});
+    return Rle8Bmp(8, 8, {Rgb{0, 0, 0}, Rgb{255, 255, 255}}, data);
+}
+
+// The head of an RLE8 bitmap declaring `width` x `height` pixels, in a sparse
+// file of `fileSize` bytes: RLE allows 256 pixels a byte, so a reader believes
+// a size of up to 256 x `fileSize` pixels.
+inline bool WriteSparseRle8(const std::string& path, std::uint32_t width, std::uint32_t height, off_t fileSize) {
+    PrinterCommand head = Rle8Bmp(1, 1, {Rgb{0, 0, 0}, Rgb{255, 255, 255}}, {});
+    head[2] = head[3] = head[4] = head[5] = 0;  // no file size of its own to contradict
+    for (int i = 0; i < 4; ++i) {
+        head[std::size_t(18 + i)] = static_cast<std::uint8_t>(width >> (8 * i));
+        head[std::size_t(22 + i)] = static_cast<std::uint8_t>(height >> (8 * i));
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    out.close();
+    return out && ::truncate(path.c_str(), fileSize) == 0;
 }
 
 inline bool WriteFile(const std::string& path, const PrinterCommand& bytes) {

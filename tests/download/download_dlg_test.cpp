@@ -1,5 +1,7 @@
 #include "download/download_dlg.h"
 
+#include <sys/stat.h>
+
 #include <QAccessible>
 #include <QDir>
 #include <QLabel>
@@ -62,7 +64,7 @@ private slots:
     void UpdateRefusesABadFileAndReportsAFailedSend();
     void TheLogoListKeepsOrderDuplicatesAndItsLimit();
     void DownloadSendsTheHeadAndTheBlocksInListOrder();
-    void DownloadStopsAtAFileThatIsNotABitmap();
+    void AListWithAFileThatCannotBeConvertedSendsNothing();
     void SelectingARowPreviewsTheDots();
     void AScreenReaderHearsThePreviewsSizeOrWhyThereIsNone();
 };
@@ -196,14 +198,36 @@ void DownloadDlgTest::DownloadSendsTheHeadAndTheBlocksInListOrder() {
     QCOMPARE(f.List()->topLevelItemCount(), 2);
 }
 
-void DownloadDlgTest::DownloadStopsAtAFileThatIsNotABitmap() {
+void DownloadDlgTest::AListWithAFileThatCannotBeConvertedSendsNothing() {
     Fixture f;
+    const QString pipe = f.dir.filePath(QStringLiteral("pipe.bmp"));
+    QCOMPARE(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    const QString sparse = f.dir.filePath(QStringLiteral("sparse.bmp"));
+    QVERIFY(test::WriteSparseRle8(sparse.toStdString(), 524280, 480000, off_t{1} << 30));
+    const struct {
+        QString path;
+        QString reason;
+    } cases[] = {
+        {f.Write("text.bmp", PrinterCommand{'h', 'e', 'l', 'l', 'o'}), "not a bitmap"},
+        {pipe, "not a regular file"},
+        {f.dir.path(), "not a regular file"},
+        {f.Write("over.bmp", test::Bmp1(2040, 1029, kBlack, kWhite, [](int, int) { return 0; })),
+         "2040 x 1029 pixels make a logo of 263164 bytes"},
+        {sparse, "524280 x 480000 pixels make a logo of 31456800004 bytes"},
+    };
     QVERIFY(f.Logo()->AddLogoPath(f.Write("black.bmp", test::Bmp24(8, 8, kBlack))));
-    QVERIFY(f.Logo()->AddLogoPath(f.Write("text.bmp", PrinterCommand{'h', 'e', 'l', 'l', 'o'})));
-    QVERIFY(f.Logo()->AddLogoPath(f.Write("white.bmp", test::Bmp24(8, 8, kWhite))));
-    QCOMPARE(f.Click(f.Logo(), CLogoTabDlg::kDownloadButton), "1C 71 03 01 00 01 00 " + Repeat("FF", 8));
-    QCOMPARE(f.link.TakeBoxes(), QStringList({"ERROR: Download logo fail"}));
-    QVERIFY(f.LastShown().detail.contains("not a bitmap"));
+    for (const auto& c : cases) {
+        QVERIFY(f.Logo()->AddLogoPath(c.path));
+        QVERIFY(f.Logo()->AddLogoPath(f.Write("white.bmp", test::Bmp24(8, 8, kWhite))));
+        // Every file is converted first: the printer gets nothing, not a head
+        // that promises three logos and one of them.
+        QCOMPARE(f.Click(f.Logo(), CLogoTabDlg::kDownloadButton), QString());
+        QCOMPARE(f.link.TakeBoxes(), QStringList({"ERROR: Download logo fail"}));
+        QVERIFY2(f.LastShown().detail.startsWith(c.path + ": " + c.reason), qPrintable(f.LastShown().detail));
+        QCOMPARE(f.LastShown().owner, f.Logo());
+        QVERIFY(f.Logo()->RemoveLogoPath(2));
+        QVERIFY(f.Logo()->RemoveLogoPath(1));
+    }
 
     // A failed send is the link's message alone: no "Download logo fail", no success.
     test::RefusingPort refusing;

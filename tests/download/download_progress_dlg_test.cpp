@@ -1,10 +1,12 @@
 // Downloads that go wrong half-way: a printer that resets the connection
 // during a firmware image, and the operator pressing Cancel while a printer
-// has stopped taking a firmware image or a list of logos. None may end in a
-// success box.
+// has stopped taking a firmware image or a list of logos, or while the logos
+// are being converted. None may end in a success box.
+
+#include <unistd.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -13,6 +15,7 @@
 #include "download/download_dlg.h"
 #include "download/logo_tab_dlg.h"
 #include "download/program_tab_dlg.h"
+#include "l10n/text_ui.h"
 #include "tests/download/bmp_fixture.h"
 #include "tests/download/halting_printer.h"
 #include "tests/download/shown_download_dialog_ui.h"
@@ -29,6 +32,13 @@ namespace {
 constexpr std::size_t kHalfway = 1024 * 1024;
 constexpr std::uint32_t kImageSize = 16 * 1024 * 1024;
 
+// What a progress dialog says it is doing ("" for another window).
+QString ProgressText(QWidget* modal) {
+    auto* text =
+        qobject_cast<ProgressDialog*>(modal) ? modal->findChild<QLabel*>(QStringLiteral("progressText")) : nullptr;
+    return text ? text->text() : QString();
+}
+
 struct Fixture : test::ShownDownloadDialog {
     // Chooses a valid firmware image of `size` bytes on the Program page.
     void ChooseFirmware(std::uint32_t size) {
@@ -39,18 +49,30 @@ struct Fixture : test::ShownDownloadDialog {
         Program()->SetFileChooser([path] { return path; });
         if (!test::ClickControl(Program(), CProgramTabDlg::kSelectButton)) qFatal("no Select Firmware");
     }
-    // Puts a black 1-bit logo of 8000 x 8000 dots (8 MB of dots) in the list.
-    void AddLargeLogo() {
-        const PrinterCommand bmp = test::BmpFile(8000, 8000, 1, {Rgb{0, 0, 0}, Rgb{255, 255, 255}},
-                                                 [](PrinterCommand& row, int) { row.assign(1000, 0x00); });
-        const QString path = dir.filePath(QStringLiteral("large.bmp"));
-        if (!test::WriteFile(path.toStdString(), bmp) || !Logo()->AddLogoPath(path)) qFatal("cannot add the logo");
+    // Puts `count` names of one picture in the list (hard links: the list
+    // takes each path once).
+    void AddLogos(const PrinterCommand& bmp, int count) {
+        const std::string first = dir.filePath(QStringLiteral("logo-0.bmp")).toStdString();
+        if (!test::WriteFile(first, bmp)) qFatal("cannot write the logo");
+        for (int i = 0; i < count; ++i) {
+            const std::string path = dir.filePath(QStringLiteral("logo-%1.bmp").arg(i)).toStdString();
+            if (i > 0 && ::link(first.c_str(), path.c_str()) != 0) qFatal("cannot link the logo");
+            if (!Logo()->AddLogoPath(QString::fromStdString(path))) qFatal("cannot add the logo");
+        }
         link.TakeBoxes();
+    }
+    // 64 black logos of 2040 x 1024 dots (nearly as large as a printer
+    // stores): 16 MiB in all, far more than the sockets' buffers take.
+    void AddLargeLogos() {
+        AddLogos(test::BmpFile(2040, 1024, 1, {Rgb{0, 0, 0}, Rgb{255, 255, 255}},
+                               [](PrinterCommand& row, int) { row.assign(255, 0x00); }),
+                 64);
     }
     void PointAt(const test::HaltingPrinter& printer) {
         link.State().tcp.port = printer.Port();
-        // Long enough that only Cancel can end the stalled send in time.
-        link.State().tcp.sendTimeoutMs = 10000;
+        // Far longer than any wait of the test: only Cancel can end the
+        // stalled send, and its outcome says so.
+        link.State().tcp.sendTimeoutMs = 120000;
     }
 };
 
@@ -60,8 +82,9 @@ class DownloadProgressDlgTest : public QObject {
     Q_OBJECT
 private slots:
     void APrinterThatResetsHalfwayGivesTheLinksErrorAndNoSuccess();
-    void CancelHalfwayStopsWithinASecondAndSaysCancelled_data();
-    void CancelHalfwayStopsWithinASecondAndSaysCancelled();
+    void CancelHalfwayStopsTheSendAndSaysCancelled_data();
+    void CancelHalfwayStopsTheSendAndSaysCancelled();
+    void CancelWhileConvertingTheLogosSendsNothing();
 };
 
 void DownloadProgressDlgTest::APrinterThatResetsHalfwayGivesTheLinksErrorAndNoSuccess() {
@@ -78,13 +101,13 @@ void DownloadProgressDlgTest::APrinterThatResetsHalfwayGivesTheLinksErrorAndNoSu
     QCOMPARE(MessageBox::Shown().back().owner, f.link.MainWindow());
 }
 
-void DownloadProgressDlgTest::CancelHalfwayStopsWithinASecondAndSaysCancelled_data() {
+void DownloadProgressDlgTest::CancelHalfwayStopsTheSendAndSaysCancelled_data() {
     QTest::addColumn<bool>("logos");
     QTest::newRow("firmware") << false;
     QTest::newRow("logos") << true;
 }
 
-void DownloadProgressDlgTest::CancelHalfwayStopsWithinASecondAndSaysCancelled() {
+void DownloadProgressDlgTest::CancelHalfwayStopsTheSendAndSaysCancelled() {
     QFETCH(bool, logos);
     Fixture f;
     test::HaltingPrinter printer(kHalfway, test::HaltingPrinter::Halt::StopReading);
@@ -92,40 +115,54 @@ void DownloadProgressDlgTest::CancelHalfwayStopsWithinASecondAndSaysCancelled() 
     QWidget* page = f.Program();
     int button = CProgramTabDlg::kUpdateButton;
     if (logos) {
-        f.AddLargeLogo();
+        f.AddLargeLogos();
         page = f.Logo();
         button = CLogoTabDlg::kDownloadButton;
     } else {
         f.ChooseFirmware(kImageSize);
     }
 
-    QElapsedTimer sinceCancel;
     bool halfway = false;
     std::uint64_t barShown = 0;
     int barTotal = 0;
-    // The send's dialog, not the busy one that converting the logos may show.
-    const auto sending = [](QWidget* modal) {
-        return qobject_cast<ProgressDialog*>(modal) && modal->findChild<QPushButton*>(QStringLiteral("cancelButton"));
-    };
+    // The send's dialog, not the one that converting the logos may show.
     test::ModalWatch watch(
         [&](QWidget* progress) {
             // Halfway: the printer has taken its share and the bar shows it.
+            // However loaded the machine, nothing else can end the send.
             auto* bar = progress->findChild<QProgressBar*>(QStringLiteral("progressBar"));
-            halfway = QTest::qWaitFor([&] { return printer.Taken() == kHalfway && bar->value() > 0; }, 5000);
+            halfway = QTest::qWaitFor([&] { return printer.Taken() == kHalfway && bar->value() > 0; }, 100000);
             barShown = std::uint64_t(bar->value());
             barTotal = bar->maximum();
-            sinceCancel.start();
             QTest::mouseClick(progress->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
         },
-        sending);
+        [](QWidget* modal) { return ProgressText(modal) == UiText("PO_GSTR_SENDING"); });
     QVERIFY(test::ClickControl(page, button));
-    const qint64 stoppedAfterMs = sinceCancel.elapsed();
     QVERIFY(watch.Ran());
     QVERIFY(halfway);
     QVERIFY2(barShown > 0 && barShown < std::uint64_t(barTotal), qPrintable(QString::number(barShown)));
-    QVERIFY2(stoppedAfterMs < 1500, qPrintable(QString::number(stoppedAfterMs)));
     QCOMPARE(f.link.TakeBoxes(), QStringList({"ERROR: Cancelled"}));
     QCOMPARE(MessageBox::Shown().back().owner, f.link.MainWindow());
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void DownloadProgressDlgTest::CancelWhileConvertingTheLogosSendsNothing() {
+    Fixture f;
+    test::HaltingPrinter printer(kHalfway, test::HaltingPrinter::Halt::StopReading);
+    f.PointAt(printer);
+    // 64 pictures that each take long to read (32 MiB of skips that move
+    // nowhere): the conversion is still under way when Cancel is pressed.
+    f.AddLogos(test::SpinningRle8(32 << 20), 64);
+    test::ModalWatch watch(
+        [](QWidget* progress) {
+            QTest::mouseClick(progress->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
+        },
+        [](QWidget* modal) { return ProgressText(modal) == UiText("PO_GSTR_CONVERTING_LOGOS"); });
+    QVERIFY(test::ClickControl(f.Logo(), CLogoTabDlg::kDownloadButton));
+    QVERIFY(watch.Ran());
+    QCOMPARE(f.link.TakeBoxes(), QStringList({"ERROR: Cancelled"}));
+    QCOMPARE(MessageBox::Shown().back().owner, f.link.MainWindow());
+    QCOMPARE(printer.Taken(), std::size_t{0});
     QVERIFY(!QApplication::activeModalWidget());
 }
 

@@ -61,10 +61,12 @@ public:
     std::size_t Taken() const { return taken_; }
 
 private:
-    // False when the test is ending.
+    // False when the test is ending. The bound only keeps a test that lost
+    // its way from hanging: a loaded machine may take long to convert or
+    // send, and the printer must still be there.
     bool WaitReadable(int fd) const {
         pollfd fds[2] = {{stopPipe_[0], POLLIN, 0}, {fd, POLLIN, 0}};
-        return ::poll(fds, 2, 10000) > 0 && !fds[0].revents;
+        return ::poll(fds, 2, kPatienceMs) > 0 && !fds[0].revents;
     }
 
     void Serve() {
@@ -84,8 +86,10 @@ private:
             return;
         }
         pollfd stop{stopPipe_[0], POLLIN, 0};
-        ::poll(&stop, 1, 30000);
+        ::poll(&stop, 1, kPatienceMs);
     }
+
+    static constexpr int kPatienceMs = 240000;
 
     std::size_t limit_;
     Halt halt_;

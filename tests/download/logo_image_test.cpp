@@ -1,9 +1,13 @@
 #include "download/logo_image.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
+#include <filesystem>
 
 #include "download/download_send.h"
 #include "tests/download/bmp_fixture.h"
@@ -142,6 +146,68 @@ TEST(ConvertLogo, RefusesWhatIsNotABitmap) {
     EXPECT_EQ(logo.notice().messageId, "PO_GSTR_DOWNLOAD_LOGO_ERR");
     EXPECT_NE(logo.notice().detail.find("not a bitmap"), std::string::npos);
     EXPECT_FALSE(LoadLogoImage("/nonexistent/logo.bmp"));
+}
+
+TEST(ConvertLogo, APictureLargerThanAnyPrintersLogoMemoryIsRefusedWithItsSize) {
+    // 262,144 bytes in all, 4 of them the header, may be taken: 1736 x 1208
+    // dots is the largest block that fits, 2048 x 1024 the smallest that does not.
+    const PrinterCommand fits = test::Bmp1(1736, 1208, kBlack, kWhite, [](int, int) { return 1; });
+    auto logo = Convert(fits);
+    ASSERT_TRUE(logo) << logo.notice().detail;
+    EXPECT_EQ(logo->block.size(), 262140u);
+
+    const PrinterCommand over = test::Bmp1(2048, 1024, kBlack, kWhite, [](int, int) { return 1; });
+    logo = Convert(over);
+    ASSERT_FALSE(logo);
+    EXPECT_EQ(logo.notice().messageId, "PO_GSTR_DOWNLOAD_LOGO_ERR");
+    EXPECT_EQ(
+        logo.notice().detail,
+        "2048 x 1024 pixels make a logo of 262148 bytes, more than a printer's logo memory of 262144 bytes holds");
+
+    // A 1 GiB sparse RLE8 file declaring 524,280 x 480,000 pixels (31 GB of
+    // dots) once ended the program for want of memory.
+    char dir[] = "/tmp/kelvad-logo-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string path = std::string(dir) + "/sparse.bmp";
+    ASSERT_TRUE(test::WriteSparseRle8(path, 524280, 480000, off_t{1} << 30));
+    logo = LoadLogoImage(path);
+    ::unlink(path.c_str());
+    ::rmdir(dir);
+    ASSERT_FALSE(logo);
+    EXPECT_EQ(logo.notice().detail, path +
+                                        ": 524280 x 480000 pixels make a logo of 31456800004 bytes, more than a "
+                                        "printer's logo memory of 262144 bytes holds");
+}
+
+TEST(LoadLogoImage, RefusesWhatIsNoRegularBitmapFileAtOnce) {
+    char dir[] = "/tmp/kelvad-logo-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string folder = dir;
+    // A pipe without a writer once held the open for ever.
+    ASSERT_EQ(::mkfifo((folder + "/pipe.bmp").c_str(), 0600), 0);
+    PrinterCommand whole = test::Bmp24(8, 8, kBlack);
+    ASSERT_TRUE(test::WriteFile(folder + "/empty.bmp", {}));
+    ASSERT_TRUE(test::WriteFile(folder + "/cut.bmp", PrinterCommand(whole.begin(), whole.begin() + 60)));
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {folder + "/pipe.bmp", "not a regular file"},
+        {folder, "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {folder + "/empty.bmp", "not a bitmap"},
+        {folder + "/cut.bmp", "the file is shorter than its header says"},
+        {folder + "/missing.bmp", "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const auto logo = LoadLogoImage(c.path);
+        ASSERT_FALSE(logo) << c.path;
+        EXPECT_EQ(logo.notice().messageId, "PO_GSTR_DOWNLOAD_LOGO_ERR");
+        EXPECT_EQ(logo.notice().detail.rfind(c.path + ": ", 0), 0u) << logo.notice().detail;
+        EXPECT_NE(logo.notice().detail.find(c.reason), std::string::npos) << logo.notice().detail;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(LogoListCommand, IsTheHeadWithTheCountThenEveryBlockInOrder) {

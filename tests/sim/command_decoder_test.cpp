@@ -4,7 +4,9 @@
 #include "sim/command_decoder.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -237,6 +239,36 @@ TEST(CommandDecoder, LogosArriveInListOrderWithTheirDots) {
     EXPECT_EQ(sink.logos[1].widthDots, 16u);
     EXPECT_EQ(sink.lines, (std::vector<std::string>{"Logo download: 2 logos", "Logo 1 of 2: 8 x 8 dots",
                                                     "Logo 2 of 2: 16 x 8 dots", "Line feed"}));
+}
+
+TEST(CommandDecoder, ALogoNoPrinterCouldStoreIsCountedButNotKept) {
+    Collected sink;
+    CommandDecoder decoder(sink);
+    // 2040 x 1032 dots: 263,164 bytes with its header, just over 256 KiB.
+    decoder.Feed(Hex("1C 71 02 FF 00 81 00"));
+    decoder.Feed(PrinterCommand(255 * 129 * 8, 0xFF));
+    decoder.Feed(Hex("01 00 01 00 80 40 20 10 08 04 02 01 0A"));
+    decoder.Finish();
+    ASSERT_EQ(sink.logos.size(), 1u);
+    EXPECT_EQ(sink.logos[0].index, 1u);
+    EXPECT_EQ(sink.lines,
+              (std::vector<std::string>{
+                  "Logo download: 2 logos",
+                  "Logo 1 of 2: 2040 x 1032 dots, 263164 bytes: not stored, more than the logo memory of 262144 bytes",
+                  "Logo 2 of 2: 8 x 8 dots", "Line feed"}));
+
+    // A head declaring 34 GB: 50 MB of it arrive and leave no trace in memory.
+    Collected huge;
+    CommandDecoder flooded(huge);
+    flooded.Feed(Hex("1C 71 01 FF FF FF FF"));
+    const PrinterCommand chunk(1 << 20, 0x55);
+    const std::size_t before = ::mallinfo2().uordblks;
+    for (int i = 0; i < 50; ++i) flooded.Feed(chunk);
+    const std::size_t grown = ::mallinfo2().uordblks - std::min(before, ::mallinfo2().uordblks);
+    EXPECT_LT(grown, 8u << 20);
+    flooded.Finish();
+    EXPECT_TRUE(huge.logos.empty());
+    EXPECT_EQ(huge.lines.back(), "Logo 1 of 1 incomplete: 52428804 of 34358689804 bytes received");
 }
 
 }  // namespace
