@@ -65,11 +65,13 @@ int RunPreview(const CliArgs& args, CliOutput& output) {
             continue;
         }
         const std::string path = PreviewPath(out, i, files.size());
-        const PrinterCommand png = LogoPreviewPng(*logo);
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        const bool written = WriteLogoPreviewPng(*logo, [&](ByteView bytes) {
+            file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            return static_cast<bool>(file);
+        });
         file.close();
-        if (!file) {
+        if (!written || !file) {
             output.err << kProgramName << ": " << path << ": cannot be written\n";
             status = kExitFailure;
             continue;

@@ -56,7 +56,10 @@ std::int32_t I32(const std::uint8_t* p) {
 class Channel {
 public:
     Channel() = default;
-    explicit Channel(std::uint32_t mask) : mask_(mask), shift_(std::countr_zero(mask)), bits_(std::popcount(mask)) {}
+    explicit Channel(std::uint32_t mask) : mask_(mask), shift_(std::countr_zero(mask)), bits_(std::popcount(mask)) {
+        if (bits_ == 0 || bits_ >= 8) return;
+        for (std::uint32_t value = 0; value < (1u << bits_); ++value) widened_[value] = Widen(value);
+    }
 
     std::uint32_t mask() const { return mask_; }
     bool Contiguous() const { return mask_ != 0 && std::has_single_bit((mask_ >> shift_) + 1ull); }
@@ -64,6 +67,11 @@ public:
     std::uint8_t Of(std::uint32_t pixel) const {
         const std::uint32_t value = (pixel & mask_) >> shift_;
         if (bits_ >= 8) return static_cast<std::uint8_t>(value >> (bits_ - 8));
+        return widened_[value];
+    }
+
+private:
+    std::uint8_t Widen(std::uint32_t value) const {
         // Repeating the bits spreads the channel's range over 0..255 exactly
         // (five bits 11111 become 11111111).
         std::uint32_t out = 0;
@@ -73,10 +81,10 @@ public:
         return static_cast<std::uint8_t>(out);
     }
 
-private:
     std::uint32_t mask_ = 0;
     int shift_ = 0;
     int bits_ = 0;
+    std::array<std::uint8_t, 128> widened_{};  // every value of a channel narrower than 8 bits
 };
 
 struct Layout {
@@ -266,47 +274,87 @@ Failure BadIndex(unsigned index, std::size_t tableSize) {
     return "colour index " + Number(index) + " lies outside the colour table of " + Number(tableSize);
 }
 
-// Converts one stored row of an uncompressed image.
-Failure ConvertRow(const Layout& layout, const std::uint8_t* in, Rgb* out) {
-    const std::int32_t width = layout.info.width;
-    const std::uint16_t bpp = layout.info.bitsPerPixel;
-    switch (bpp) {
-        case 1:
-        case 2:
-        case 4:
-        case 8: {
-            const std::size_t tableSize = layout.palette.size();
-            const unsigned perByte = 8 / bpp;
-            const unsigned mask = (1u << bpp) - 1;
-            for (std::int32_t x = 0; x < width; ++x) {
-                const unsigned shift = (perByte - 1 - static_cast<unsigned>(x) % perByte) * bpp;
-                const unsigned index = (in[static_cast<unsigned>(x) / perByte] >> shift) & mask;
-                if (index >= tableSize) return BadIndex(index, tableSize);
-                out[x] = layout.palette[index];
-            }
-            return std::nullopt;
-        }
-        case 16:
-            for (std::int32_t x = 0; x < width; ++x) {
-                const std::uint32_t pixel = U16(in + 2 * x);
-                out[x] = Rgb{layout.red.Of(pixel), layout.green.Of(pixel), layout.blue.Of(pixel)};
-            }
-            return std::nullopt;
-        case 24:
-            for (std::int32_t x = 0; x < width; ++x, in += 3) out[x] = Rgb{in[2], in[1], in[0]};
-            return std::nullopt;
-        default:
-            if (layout.red.mask() == 0xFF0000 && layout.green.mask() == 0xFF00 && layout.blue.mask() == 0xFF) {
-                for (std::int32_t x = 0; x < width; ++x, in += 4) out[x] = Rgb{in[2], in[1], in[0]};
-            } else {
-                for (std::int32_t x = 0; x < width; ++x) {
-                    const std::uint32_t pixel = U32(in + 4 * x);
-                    out[x] = Rgb{layout.red.Of(pixel), layout.green.Of(pixel), layout.blue.Of(pixel)};
+// One index a byte from a stored row of 1, 2, 4 or 8 bits per pixel: each
+// byte of the file becomes its 8 / Bits indices through a table of all 256.
+template <unsigned Bits>
+void UnpackIndices(const std::uint8_t* in, std::size_t width, std::uint8_t* out) {
+    if constexpr (Bits == 8) {
+        std::copy_n(in, width, out);
+    } else {
+        constexpr unsigned kPerByte = 8 / Bits;
+        using Indices = std::array<std::uint8_t, kPerByte>;
+        static const std::array<Indices, 256> kTable = [] {
+            std::array<Indices, 256> table{};
+            for (unsigned byte = 0; byte < 256; ++byte) {
+                for (unsigned k = 0; k < kPerByte; ++k) {
+                    table[byte][k] = static_cast<std::uint8_t>(byte >> (8 - Bits * (k + 1)) & ((1u << Bits) - 1));
                 }
             }
-            return std::nullopt;
+            return table;
+        }();
+        std::size_t x = 0;
+        for (; x + kPerByte <= width; x += kPerByte, ++in) std::copy_n(kTable[*in].data(), kPerByte, out + x);
+        if (x < width) std::copy_n(kTable[*in].data(), width - x, out + x);
     }
 }
+
+void UnpackIndices(std::uint16_t bpp, const std::uint8_t* in, std::size_t width, std::uint8_t* out) {
+    switch (bpp) {
+        case 1: return UnpackIndices<1>(in, width, out);
+        case 2: return UnpackIndices<2>(in, width, out);
+        case 4: return UnpackIndices<4>(in, width, out);
+        default: return UnpackIndices<8>(in, width, out);
+    }
+}
+
+// A table shorter than the pixels' bits can name leaves indices without a
+// colour. One pass finds the highest index; only a row that has one too high
+// is searched for the first.
+Failure CheckIndices(std::span<const std::uint8_t> indices, std::size_t tableSize) {
+    unsigned highest = 0;
+    for (std::uint8_t index : indices) highest = std::max<unsigned>(highest, index);
+    if (highest < tableSize) return std::nullopt;
+    for (std::uint8_t index : indices) {
+        if (index >= tableSize) return BadIndex(index, tableSize);
+    }
+    return std::nullopt;
+}
+
+void IndicesToRgb(std::span<const std::uint8_t> indices, const std::vector<Rgb>& palette, Rgb* out) {
+    for (std::size_t x = 0; x < indices.size(); ++x) out[x] = palette[indices[x]];
+}
+
+void BgrToRgb(const std::uint8_t* in, std::size_t step, std::size_t width, Rgb* out) {
+    for (std::size_t x = 0; x < width; ++x, in += step) out[x] = Rgb{in[2], in[1], in[0]};
+}
+
+// Widens 16-bit and bit-field pixels to blue, green, red and a byte of no
+// colour. A 16-bit pixel is looked up in a table of all 65 536 (built once
+// per image, fixed in size); a 32-bit one goes channel by channel.
+class BitFieldWidener {
+public:
+    explicit BitFieldWidener(const Layout& layout) : layout_(layout) {
+        if (layout.info.bitsPerPixel != 16) return;
+        table16_.resize(std::size_t{1} << 16);
+        for (std::uint32_t pixel = 0; pixel < table16_.size(); ++pixel) table16_[pixel] = Widen(pixel);
+    }
+
+    void Row(const std::uint8_t* in, std::size_t width, std::uint8_t* bgrx) const {
+        if (!table16_.empty()) {
+            for (std::size_t x = 0; x < width; ++x, in += 2, bgrx += 4) std::copy_n(table16_[U16(in)].data(), 4, bgrx);
+        } else {
+            for (std::size_t x = 0; x < width; ++x, in += 4, bgrx += 4) std::copy_n(Widen(U32(in)).data(), 4, bgrx);
+        }
+    }
+
+private:
+    std::array<std::uint8_t, 4> Widen(std::uint32_t pixel) const {
+        return {layout_.blue.Of(pixel), layout_.green.Of(pixel), layout_.red.Of(pixel), 0};
+    }
+
+    const Layout& layout_;
+    std::vector<std::array<std::uint8_t, 4>> table16_;
+};
 
 // Whether rows can go to the sink as stored: 24-bit, or 32-bit with the
 // usual masks. Returns the bytes per pixel, or 0.
@@ -325,8 +373,16 @@ Failure ReadUncompressed(ByteSource& source, const Layout& layout, BmpRowSink& s
     const std::uint64_t height = static_cast<std::uint64_t>(layout.info.height);
     const std::uint64_t rowsPerRead = std::clamp<std::uint64_t>(kReadBlock / layout.stride, 1, height);
     std::vector<std::uint8_t> stored(rowsPerRead * layout.stride);
+    const std::uint16_t bpp = layout.info.bitsPerPixel;
     const std::size_t bgrStep = StoredBgrStep(layout);
+    const bool indexed = bpp <= 8;
+    // Every index is checked unless the table has a colour for each one.
+    const bool fullTable = indexed && layout.palette.size() >= (std::size_t{1} << bpp);
     const std::size_t width = static_cast<std::size_t>(layout.info.width);
+    std::optional<BitFieldWidener> widener;
+    if (!indexed && bgrStep == 0) widener.emplace(layout);
+    // A row of indices, or one widened to blue, green, red and a spare byte.
+    std::vector<std::uint8_t> converted(indexed ? width : bgrStep == 0 ? width * 4 : 0);
     std::vector<Rgb> row;
     for (std::uint64_t first = 0; first < height; first += rowsPerRead) {
         const std::uint64_t rows = std::min(rowsPerRead, height - first);
@@ -337,9 +393,22 @@ Failure ReadUncompressed(ByteSource& source, const Layout& layout, BmpRowSink& s
             if (control.Cancelled()) return kStopped;
             const std::uint8_t* in = stored.data() + (i - first) * layout.stride;
             const auto y = static_cast<std::int32_t>(layout.topDown ? i : height - 1 - i);
-            if (bgrStep != 0 && sink.StoredBgrRow(y, {in, width * bgrStep}, bgrStep)) continue;
             row.resize(width);
-            if (auto failure = ConvertRow(layout, in, row.data())) return failure;
+            if (bgrStep != 0) {
+                if (sink.StoredBgrRow(y, {in, width * bgrStep}, bgrStep)) continue;
+                BgrToRgb(in, bgrStep, width, row.data());
+            } else if (indexed) {
+                UnpackIndices(bpp, in, width, converted.data());
+                if (!fullTable) {
+                    if (auto failure = CheckIndices(converted, layout.palette.size())) return failure;
+                }
+                if (sink.IndexRow(y, converted)) continue;
+                IndicesToRgb(converted, layout.palette, row.data());
+            } else {
+                widener->Row(in, width, converted.data());
+                if (sink.StoredBgrRow(y, converted, 4)) continue;
+                BgrToRgb(converted.data(), 4, width, row.data());
+            }
             sink.Row(y, row);
         }
     }
@@ -381,20 +450,26 @@ Failure ReadRunLength(ByteSource& source, const Layout& layout, BmpRowSink& sink
     const std::int32_t width = layout.info.width;
     const std::int32_t height = layout.info.height;
     const std::size_t tableSize = layout.palette.size();
-    std::vector<Rgb> row(static_cast<std::size_t>(width), layout.palette[0]);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width), 0);  // colour indices
+    std::vector<Rgb> colours;
     auto stream = std::make_unique<ByteStream>(source, layout.dataOffset);
     std::int32_t stored = 0;  // rows handed out so far, from the bottom
     std::int32_t x = 0;
 
     auto finishRow = [&] {
-        sink.Row(height - 1 - stored, row);
-        std::fill(row.begin(), row.end(), layout.palette[0]);
+        const std::int32_t y = height - 1 - stored;
+        if (!sink.IndexRow(y, row)) {
+            colours.resize(row.size());
+            IndicesToRgb(row, layout.palette, colours.data());
+            sink.Row(y, colours);
+        }
+        std::fill(row.begin(), row.end(), 0);
         ++stored;
         x = 0;
     };
     auto put = [&](unsigned index) -> Failure {
         if (index >= tableSize) return BadIndex(index, tableSize);
-        row[static_cast<std::size_t>(x++)] = layout.palette[index];
+        row[static_cast<std::size_t>(x++)] = static_cast<std::uint8_t>(index);
         return std::nullopt;
     };
     auto crossesRow = [&](unsigned count) { return stored >= height || count > static_cast<unsigned>(width - x); };
@@ -461,6 +536,7 @@ std::optional<Notice> ReadBmp(ByteSource& source, BmpRowSink& sink, const char* 
     Layout layout;
     Failure failure = ReadLayout(source, layout);
     if (failure) return Notice::Error(failureId, *failure);
+    layout.info.palette = layout.palette;
     if (auto refusal = sink.Begin(layout.info)) return refusal;
     const bool rle = layout.compression == kRle8 || layout.compression == kRle4;
     failure = rle ? ReadRunLength(source, layout, sink, control) : ReadUncompressed(source, layout, sink, control);

@@ -34,6 +34,9 @@ struct BmpInfo {
     // A 1-bit image whose colour table holds only pure black and pure white:
     // the monochrome form, whose pixels are black or white by colour.
     bool blackAndWhite = false;
+    // The colour table of an image of 1 to 8 bits per pixel (empty for the
+    // others); valid until ReadBmp returns.
+    std::span<const Rgb> palette;
 };
 
 class BmpRowSink {
@@ -43,13 +46,19 @@ public:
     virtual std::optional<Notice> Begin(const BmpInfo& info) = 0;
     // Every row exactly once; `y` counts from the top.
     virtual void Row(std::int32_t y, std::span<const Rgb> pixels) = 0;
-    // Offers a row of 24- or 32-bit pixels as the file stores them: blue,
-    // green, red (and a byte of no colour when `step` is 4), `step` bytes
-    // apart, width x step bytes. A sink that takes them as they are saves
+    // Offers a row of pixels as blue, green, red (and a byte of no colour
+    // when `step` is 4), `step` bytes apart, width x step bytes: 24- and
+    // 32-bit rows as the file stores them, 16-bit and other bit-field rows
+    // widened to 8 bits a channel. A sink that takes them as they are saves
     // the conversion and returns true; otherwise the row comes through Row.
     virtual bool StoredBgrRow(std::int32_t /*y*/, std::span<const std::uint8_t> /*bytes*/, std::size_t /*step*/) {
         return false;
     }
+    // Offers a row of an image with a colour table (compressed or not) as one
+    // index into `BmpInfo::palette` per pixel, each already checked to lie
+    // inside it. A sink that looks a colour up once per table entry instead
+    // of once per pixel returns true; otherwise the row comes through Row.
+    virtual bool IndexRow(std::int32_t /*y*/, std::span<const std::uint8_t> /*indices*/) { return false; }
 };
 
 // Reads the whole image into `sink`. A refusal names the reason in the

@@ -6,6 +6,9 @@
 #define KELVAD_DITHER_SSSE3 1
 #include <immintrin.h>
 #endif
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace kelvad {
 
@@ -132,6 +135,25 @@ bool HasSsse3() {
     return has;
 }
 
+// A table of at most 16 colours fits one register: a byte shuffle looks up
+// sixteen greys at once. Returns where it stopped (the last round's pixels
+// that do not fill sixteen are left).
+KELVAD_SSSE3 std::size_t DitherSixteenColoursSsse3(const std::uint8_t* indices, std::size_t width,
+                                                   const ColourGreys& greys, const RowThresholds& thresholds,
+                                                   std::uint8_t mask, std::uint8_t* dots) {
+    const __m128i table = _mm_loadu_si128(reinterpret_cast<const __m128i*>(greys.data()));
+    const __m128i limits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(thresholds.data()));
+    const __m128i maskBytes = _mm_set1_epi8(static_cast<char>(mask));
+    std::size_t x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const __m128i grey = _mm_shuffle_epi8(table, _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + x)));
+        const __m128i prints = _mm_cmpeq_epi8(_mm_max_epu8(limits, grey), limits);
+        __m128i* out = reinterpret_cast<__m128i*>(dots + x);
+        _mm_storeu_si128(out, _mm_or_si128(_mm_loadu_si128(out), _mm_and_si128(prints, maskBytes)));
+    }
+    return x;
+}
+
 #endif
 
 }  // namespace
@@ -151,6 +173,32 @@ void DitherBgrRow(const std::uint8_t* bgr, std::size_t step, std::size_t width, 
 void DitherBgrRowPortable(const std::uint8_t* bgr, std::size_t step, std::size_t width, const RowThresholds& thresholds,
                           std::uint8_t mask, std::uint8_t* dots) {
     DitherBgrFrom(0, bgr, step, width, thresholds, LimitsOf(thresholds), mask, dots);
+}
+
+void DitherIndexRow(const std::uint8_t* indices, std::size_t width, const ColourGreys& greys, std::size_t colours,
+                    const RowThresholds& thresholds, std::uint8_t mask, std::uint8_t* dots) {
+    std::size_t x = 0;
+#ifdef KELVAD_DITHER_SSSE3
+    if (colours <= 16 && HasSsse3()) x = DitherSixteenColoursSsse3(indices, width, greys, thresholds, mask, dots);
+#endif
+#ifdef __SSE2__
+    // Sixteen pixels a round, one row of the threshold table: the greys are
+    // looked up one by one, then compared at once (a threshold is at least
+    // the grey where the larger of the two is the threshold).
+    const __m128i limits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(thresholds.data()));
+    const __m128i maskBytes = _mm_set1_epi8(static_cast<char>(mask));
+    alignas(16) std::uint8_t round[16];
+    for (; x + 16 <= width; x += 16) {
+        for (std::size_t k = 0; k < 16; ++k) round[k] = greys[indices[x + k]];
+        const __m128i grey = _mm_load_si128(reinterpret_cast<const __m128i*>(round));
+        const __m128i prints = _mm_cmpeq_epi8(_mm_max_epu8(limits, grey), limits);
+        __m128i* out = reinterpret_cast<__m128i*>(dots + x);
+        _mm_storeu_si128(out, _mm_or_si128(_mm_loadu_si128(out), _mm_and_si128(prints, maskBytes)));
+    }
+#endif
+    for (; x < width; ++x) {
+        dots[x] |= static_cast<std::uint8_t>(mask & -(thresholds[x % 16] >= greys[indices[x]]));
+    }
 }
 
 void DitherRgbRow(std::span<const Rgb> pixels, const RowThresholds& thresholds, std::uint8_t mask, std::uint8_t* dots) {

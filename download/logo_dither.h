@@ -26,6 +26,14 @@ void DitherBgrRow(const std::uint8_t* bgr, std::size_t step, std::size_t width, 
 // processor has no SSSE3, open to tests on every processor.
 void DitherBgrRowPortable(const std::uint8_t* bgr, std::size_t step, std::size_t width, const RowThresholds& thresholds,
                           std::uint8_t mask, std::uint8_t* dots);
+// The grey level of each entry of a colour table.
+using ColourGreys = std::array<std::uint8_t, 256>;
+
+// `width` pixels given as indices into a colour table of `colours` entries
+// whose grey levels are `greys`; a pixel prints when its grey is at most the
+// threshold.
+void DitherIndexRow(const std::uint8_t* indices, std::size_t width, const ColourGreys& greys, std::size_t colours,
+                    const RowThresholds& thresholds, std::uint8_t mask, std::uint8_t* dots);
 // The same for colours the reader has converted.
 void DitherRgbRow(std::span<const Rgb> pixels, const RowThresholds& thresholds, std::uint8_t mask, std::uint8_t* dots);
 

@@ -69,6 +69,11 @@ public:
         logo_.block[2] = static_cast<std::uint8_t>(yUnits % 256);
         logo_.block[3] = static_cast<std::uint8_t>(yUnits / 256);
         gathered_.assign(kBandsPerGroup * width_, 0);
+        // A colour's grey level is worked out once for its table entry, not
+        // once for every pixel that names it.
+        for (std::size_t i = 0; i < info.palette.size(); ++i) {
+            greys_[i] = info.blackAndWhite ? info.palette[i].r : GreyLevel(info.palette[i]);
+        }
         return std::nullopt;
     }
 
@@ -86,6 +91,13 @@ public:
         } else {
             DitherRgbRow(pixels, thresholds, mask, gathered);
         }
+    }
+
+    bool IndexRow(std::int32_t y, std::span<const std::uint8_t> indices) override {
+        std::uint8_t* gathered = BandOf(y);
+        DitherIndexRow(indices.data(), indices.size(), greys_, info_.palette.size(), ThresholdsOf(y), MaskOf(y),
+                       gathered);
+        return true;
     }
 
     bool StoredBgrRow(std::int32_t y, std::span<const std::uint8_t> bytes, std::size_t step) override {
@@ -146,6 +158,7 @@ private:
     std::vector<std::uint8_t> gathered_;  // kBandsPerGroup rows of one byte per column
     std::size_t group_ = 0;
     bool pending_ = false;
+    ColourGreys greys_{};  // of the colour table's entries
 };
 
 }  // namespace

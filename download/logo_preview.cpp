@@ -1,12 +1,11 @@
 #include "download/logo_preview.h"
 
-#include "download/png_writer.h"
-
 namespace kelvad {
 
-PrinterCommand LogoPreviewPng(const LogoImage& logo) {
-    return EncodeMonochromePng(logo.widthDots, logo.heightDots,
-                               [&](std::uint32_t x, std::uint32_t y) { return logo.Dot(x, y); });
+bool WriteLogoPreviewPng(const LogoImage& logo, const PngOutput& out) {
+    return WriteMonochromePng(
+        logo.widthDots, logo.heightDots,
+        ColumnMajorRows(logo.block.data() + kLogoBlockHeaderSize, logo.widthDots, logo.heightDots), out);
 }
 
 }  // namespace kelvad

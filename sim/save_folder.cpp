@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "download/png_writer.h"
+#include "common/png_writer.h"
 
 namespace kelvad::sim {
 
@@ -13,10 +13,8 @@ std::string LogoFileName(std::size_t index) {
 }
 
 PrinterCommand LogoPng(const ReceivedLogo& logo) {
-    const std::uint32_t bytesPerColumn = logo.heightDots / 8;
-    return EncodeMonochromePng(logo.widthDots, logo.heightDots, [&](std::uint32_t x, std::uint32_t y) {
-        return (logo.dots[x * bytesPerColumn + y / 8] & (0x80u >> (y % 8))) != 0;
-    });
+    return EncodeMonochromePng(logo.widthDots, logo.heightDots,
+                               ColumnMajorRows(logo.dots.data(), logo.widthDots, logo.heightDots));
 }
 
 std::string SaveFolder::SaveLogo(const ReceivedLogo& logo) {

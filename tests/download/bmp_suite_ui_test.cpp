@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "download/bmp_reader.h"
+#include "download/logo_image.h"
 #include "tests/support/prerequisite.h"
 
 namespace kelvad {
@@ -92,6 +93,7 @@ private slots:
     void GoodFilesDecodeToTheSamePixelsAsQt();
     void BadFilesAreRefusedWithAReason();
     void QuestionableFilesDecodeWholeOrAreRefused();
+    void EveryGoodFileDithersItsOwnPixels();
 };
 
 void BmpSuiteTest::GoodFilesDecodeToTheSamePixelsAsQt() {
@@ -165,6 +167,31 @@ void BmpSuiteTest::QuestionableFilesDecodeWholeOrAreRefused() {
         }
         for (int seen : read.image.rowsSeen_) QVERIFY2(seen == 1, qPrintable(path));
         qInfo("%s: decoded %dx%d", qPrintable(name), read.image.info_.width, read.image.info_.height);
+    }
+}
+
+// The logo conversion takes the rows of most forms without the reader's
+// colour conversion (colour-table indices, widened bit fields, stored blue,
+// green, red): its dots must be those of the pixels the reader hands out.
+void BmpSuiteTest::EveryGoodFileDithersItsOwnPixels() {
+    KELVAD_QREQUIRE(SuitePresent(), "the BMP Suite is not at KELVAD_BMPSUITE_DIR");
+    const auto& thresholds = DitherThresholds();
+    for (const auto& path : SuiteFiles("g") + SuiteFiles("q")) {
+        Read read = ReadFile(path);
+        if (read.refusal) continue;
+        auto logo = LoadLogoImage(path.toStdString());
+        QVERIFY2(logo, qPrintable(path));
+        const BmpInfo& info = read.image.info_;
+        for (int y = 0; y < info.height; ++y) {
+            for (int x = 0; x < info.width; ++x) {
+                const Rgb pixel = read.image.pixels_[std::size_t(y) * std::size_t(info.width) + std::size_t(x)];
+                const int grey = info.blackAndWhite ? pixel.r : GreyLevel(pixel);
+                const bool dot = thresholds[std::size_t(x % 16 * 16 + y % 16)] >= grey;
+                if (logo->Dot(std::uint32_t(x), std::uint32_t(y)) != dot) {
+                    QFAIL(qPrintable(QStringLiteral("%1 at %2,%3").arg(path).arg(x).arg(y)));
+                }
+            }
+        }
     }
 }
 

@@ -8,6 +8,8 @@
 #include <bit>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "download/download_send.h"
 #include "tests/download/bmp_fixture.h"
@@ -136,6 +138,185 @@ TEST(ConvertLogo, AMonochromeImageIsBlackOrWhiteByItsColourTable) {
                     << c.name << " at " << x << "," << y;
             }
         }
+    }
+}
+
+// A picture of up to 16 colours, chosen so that 5-bit red and blue and 5- or
+// 6-bit green channels hold them exactly; no two of them are pure black and
+// white (a 1-bit table of those two is read by colour, not by the formula).
+struct Picture {
+    int width, height, colours;
+
+    static Rgb Colour(int index) {
+        static constexpr Rgb kColours[16] = {
+            {66, 24, 198}, {198, 231, 66}, {0, 0, 0},     {255, 255, 255}, {132, 16, 0}, {0, 255, 132},
+            {255, 0, 66},  {66, 231, 255}, {198, 24, 0},  {132, 255, 198}, {0, 16, 255}, {255, 231, 132},
+            {198, 0, 198}, {66, 255, 0},   {132, 24, 66}, {255, 16, 255},
+        };
+        return kColours[index];
+    }
+    int Index(int x, int y) const { return ((x * 3 + y * 5) ^ (x * y)) % colours; }
+    std::vector<Rgb> Table() const {
+        std::vector<Rgb> table;
+        for (int i = 0; i < colours; ++i) table.push_back(Colour(i));
+        return table;
+    }
+};
+
+// A file header and BITMAPINFOHEADER, then `masks`, the colour table and the pixels as given.
+PrinterCommand BmpRaw(const Picture& p, int bpp, std::uint32_t compression, const PrinterCommand& masks,
+                      const std::vector<Rgb>& table, const PrinterCommand& pixels) {
+    const std::uint32_t offset = 54 + std::uint32_t(masks.size() + table.size() * 4);
+    PrinterCommand file = {'B', 'M'};
+    test::PutLe(file, offset + std::uint32_t(pixels.size()), 4);
+    test::PutLe(file, 0, 4);
+    test::PutLe(file, offset, 4);
+    for (std::uint32_t field : {40u, std::uint32_t(p.width), std::uint32_t(p.height)}) test::PutLe(file, field, 4);
+    test::PutLe(file, 1, 2);
+    test::PutLe(file, std::uint32_t(bpp), 2);
+    for (std::uint32_t field : {compression, std::uint32_t(pixels.size()), 0u, 0u, std::uint32_t(table.size()), 0u}) {
+        test::PutLe(file, field, 4);
+    }
+    file.insert(file.end(), masks.begin(), masks.end());
+    for (Rgb c : table) file.insert(file.end(), {c.b, c.g, c.r, 0});
+    file.insert(file.end(), pixels.begin(), pixels.end());
+    return file;
+}
+
+// Rows bottom-up, each padded to 4 bytes; `pixel` appends one pixel's bits
+// (`bpp` of them) to the row.
+PrinterCommand StoredRows(const Picture& p, int bpp, const std::function<std::uint32_t(int x, int y)>& pixel) {
+    PrinterCommand pixels;
+    const std::size_t stride = std::size_t(p.width * bpp + 31) / 32 * 4;
+    for (int y = p.height - 1; y >= 0; --y) {
+        PrinterCommand row(stride, 0);
+        for (int x = 0; x < p.width; ++x) {
+            const std::uint32_t value = pixel(x, y);
+            if (bpp < 8) {
+                row[std::size_t(x * bpp / 8)] |= std::uint8_t(value << (8 - bpp - x * bpp % 8));
+            } else {
+                for (int k = 0; k < bpp / 8; ++k) row[std::size_t(x * bpp / 8 + k)] = std::uint8_t(value >> (8 * k));
+            }
+        }
+        pixels.insert(pixels.end(), row.begin(), row.end());
+    }
+    return pixels;
+}
+
+// Runs of equal indices, then an end of line; an end of image after the last row.
+PrinterCommand RunLength(const Picture& p, bool four) {
+    PrinterCommand data;
+    for (int y = p.height - 1; y >= 0; --y) {
+        for (int x = 0; x < p.width;) {
+            int run = 1;
+            while (x + run < p.width && run < 255 && p.Index(x + run, y) == p.Index(x, y)) ++run;
+            const auto index = std::uint8_t(p.Index(x, y));
+            data.insert(data.end(), {std::uint8_t(run), std::uint8_t(four ? index << 4 | index : index)});
+            x += run;
+        }
+        data.insert(data.end(), {0, std::uint8_t(y == 0 ? 1 : 0)});
+    }
+    return data;
+}
+
+PrinterCommand Masks(std::initializer_list<std::uint32_t> masks) {
+    PrinterCommand bytes;
+    for (std::uint32_t mask : masks) test::PutLe(bytes, mask, 4);
+    return bytes;
+}
+
+// Channels of 8 bits narrowed to `bits` (the colours are exact in 5 and 6).
+std::uint32_t Narrow(std::uint8_t value, int bits, int shift) {
+    return std::uint32_t(value >> (8 - bits)) << shift;
+}
+
+TEST(ConvertLogo, EveryDepthGivesTheDotsOfTheSamePictureIn24Bits) {
+    struct Case {
+        const char* name;
+        int colours;
+        std::function<PrinterCommand(const Picture&)> write;
+    };
+    const auto indexed = [](int bpp) {
+        return [bpp](const Picture& p) {
+            return BmpRaw(p, bpp, 0, {}, p.Table(),
+                          StoredRows(p, bpp, [&](int x, int y) { return std::uint32_t(p.Index(x, y)); }));
+        };
+    };
+    const auto colour = [](const Picture& p, int x, int y) { return Picture::Colour(p.Index(x, y)); };
+    const Case cases[] = {
+        {"1 bit", 2, indexed(1)},
+        {"2 bits", 4, indexed(2)},
+        {"4 bits", 16, indexed(4)},
+        {"8 bits", 16, indexed(8)},
+        {"8 bits, all 256 colours in the table", 16,
+         [](const Picture& p) {
+             std::vector<Rgb> table;
+             for (int i = 0; i < 256; ++i) table.push_back(Picture::Colour(i % 16));
+             return BmpRaw(p, 8, 0, {}, table, StoredRows(p, 8, [&](int x, int y) {
+                               return std::uint32_t(p.Index(x, y) + 16 * (x % 16));
+                           }));
+         }},
+        {"RLE8", 16, [](const Picture& p) { return BmpRaw(p, 8, 1, {}, p.Table(), RunLength(p, false)); }},
+        {"RLE4", 16, [](const Picture& p) { return BmpRaw(p, 4, 2, {}, p.Table(), RunLength(p, true)); }},
+        {"16 bits, 5-5-5", 16,
+         [&](const Picture& p) {
+             return BmpRaw(p, 16, 0, {}, {}, StoredRows(p, 16, [&](int x, int y) {
+                               const Rgb c = colour(p, x, y);
+                               return Narrow(c.r, 5, 10) | Narrow(c.g, 5, 5) | Narrow(c.b, 5, 0);
+                           }));
+         }},
+        {"16 bits, 5-6-5 bit fields", 16,
+         [&](const Picture& p) {
+             return BmpRaw(p, 16, 3, Masks({0xF800, 0x07E0, 0x001F}), {}, StoredRows(p, 16, [&](int x, int y) {
+                               const Rgb c = colour(p, x, y);
+                               return Narrow(c.r, 5, 11) | Narrow(c.g, 6, 5) | Narrow(c.b, 5, 0);
+                           }));
+         }},
+        {"32 bits", 16,
+         [&](const Picture& p) {
+             return BmpRaw(p, 32, 0, {}, {}, StoredRows(p, 32, [&](int x, int y) {
+                               const Rgb c = colour(p, x, y);
+                               return std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
+                           }));
+         }},
+        {"32 bits, red-green-blue-alpha bit fields", 16,
+         [&](const Picture& p) {
+             return BmpRaw(
+                 p, 32, 3, Masks({0xFF000000, 0x00FF0000, 0x0000FF00}), {}, StoredRows(p, 32, [&](int x, int y) {
+                     const Rgb c = colour(p, x, y);
+                     return std::uint32_t(c.r) << 24 | std::uint32_t(c.g) << 16 | std::uint32_t(c.b) << 8 | 0x5A;
+                 }));
+         }},
+        {"32 bits, 5-bit channel fields", 16,
+         [&](const Picture& p) {
+             return BmpRaw(p, 32, 3, Masks({0x7C00, 0x03E0, 0x001F}), {}, StoredRows(p, 32, [&](int x, int y) {
+                               const Rgb c = colour(p, x, y);
+                               return Narrow(c.r, 5, 10) | Narrow(c.g, 5, 5) | Narrow(c.b, 5, 0) | 0xFFFF8000u;
+                           }));
+         }},
+    };
+    // 37 wide: rows end inside a byte and inside a round of 16 pixels.
+    for (const auto& c : cases) {
+        const Picture picture{37, 21, c.colours};
+        auto reference = Convert(test::Bmp24(picture.width, picture.height,
+                                             [&](int x, int y) { return Picture::Colour(picture.Index(x, y)); }));
+        auto logo = Convert(c.write(picture));
+        ASSERT_TRUE(reference);
+        ASSERT_TRUE(logo) << c.name << ": " << logo.notice().detail;
+        EXPECT_EQ(ToHex(logo->block), ToHex(reference->block)) << c.name;
+        EXPECT_GT(DotCount(*logo), 0) << c.name;
+    }
+}
+
+TEST(ConvertLogo, AColourIndexPastTheTableIsRefused) {
+    // Three colours in the table of a 2-bit image; index 3 has none.
+    const Picture picture{20, 3, 3};
+    for (int bpp : {2, 8}) {
+        auto logo = Convert(BmpRaw(picture, bpp, 0, {}, picture.Table(), StoredRows(picture, bpp, [](int x, int y) {
+                                       return std::uint32_t(x == 17 && y == 1 ? 3 : x % 3);
+                                   })));
+        ASSERT_FALSE(logo) << bpp;
+        EXPECT_EQ(logo.notice().detail, "colour index 3 lies outside the colour table of 3") << bpp;
     }
 }
 

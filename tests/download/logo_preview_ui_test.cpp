@@ -18,7 +18,7 @@ private slots:
 };
 
 void LogoPreviewTest::PngAndWindowPictureShowTheDots() {
-    // Wide enough for several stored deflate blocks of the PNG.
+    // Many grey levels, so the dots vary over the whole block.
     const PrinterCommand file = test::Bmp24(2100, 260, [](int x, int y) {
         const std::uint8_t level = std::uint8_t((x + 3 * y) % 256);
         return Rgb{level, std::uint8_t(255 - level), std::uint8_t(x % 7 * 30)};
@@ -26,7 +26,11 @@ void LogoPreviewTest::PngAndWindowPictureShowTheDots() {
     MemoryByteSource source(file);
     auto logo = ConvertLogo(source);
     QVERIFY(logo);
-    const PrinterCommand png = LogoPreviewPng(*logo);
+    PrinterCommand png;
+    QVERIFY(WriteLogoPreviewPng(*logo, [&](ByteView bytes) {
+        png.insert(png.end(), bytes.begin(), bytes.end());
+        return true;
+    }));
     const QImage fromPng = QImage::fromData(png.data(), int(png.size()), "PNG");
     QVERIFY(!fromPng.isNull());
     const QImage window = LogoPreviewImage(*logo);

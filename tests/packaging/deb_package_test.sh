@@ -92,7 +92,7 @@ version=$(sed -n '1s/^kelvad-printer-tool (\([^)]*\)).*/\1/p' "$source_dir/packa
 [ "$(field Priority)" = optional ] || fail "Priority $(field Priority)"
 grep -q -E '^.+ <[^@ ]+@[^> ]+>$' <<<"$(field Maintainer)" || fail "Maintainer '$(field Maintainer)'"
 [ "$(field Description | wc -l)" -gt 3 ] || fail "no extended description"
-for library in libqt6widgets6 libqt6gui6 libcups2 libudev1 libc6; do
+for library in libqt6widgets6 libqt6gui6 libcups2 libudev1 zlib1g libc6; do
   grep -q -E "(^|, )$library( |,|$)" <<<"$(field Depends)" || fail "Depends lacks $library: $(field Depends)"
 done
 grep -q 'qt6-translations-l10n' <<<"$(field Recommends)" || fail "Recommends '$(field Recommends)'"
