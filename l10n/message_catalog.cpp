@@ -47,7 +47,7 @@ void BindMessageCatalog(const std::string& baseDirectory) {
 }
 
 static const FallbackText* FindIn(std::span<const FallbackText> table, std::string_view key,
-                                  std::string_view FallbackText::* field = &FallbackText::id) {
+                                  std::string_view FallbackText::*field = &FallbackText::id) {
     for (const auto& entry : table) {
         if (entry.*field == key) return &entry;
     }

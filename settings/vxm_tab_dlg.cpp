@@ -91,8 +91,8 @@ CVxmTabDlg::CVxmTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender,
     grid->addWidget(offLabel, 2, 2);
     grid->addLayout(WithUnit(parameters, offTime_, QStringLiteral("S"), "secondsUnit", "PO_GSTR_UNIT_SECONDS"), 2, 3);
     grid->addWidget(feedLabel, 3, 0);
-    grid->addLayout(
-        WithUnit(parameters, maxFeed_, QStringLiteral("mm"), "millimetreUnit", "PO_GSTR_UNIT_MILLIMETRES"), 3, 1);
+    grid->addLayout(WithUnit(parameters, maxFeed_, QStringLiteral("mm"), "millimetreUnit", "PO_GSTR_UNIT_MILLIMETRES"),
+                    3, 1);
     grid->addWidget(lengthLabel, 3, 2);
     grid->addLayout(
         WithUnit(parameters, pageLength_, QStringLiteral("mm"), "millimetreUnit", "PO_GSTR_UNIT_MILLIMETRES"), 3, 3);

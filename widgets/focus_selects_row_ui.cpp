@@ -15,18 +15,14 @@ bool IsMoveKey(int key) {
         case Qt::Key_Home:
         case Qt::Key_End:
         case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            return true;
-        default:
-            return false;
+        case Qt::Key_PageDown: return true;
+        default: return false;
     }
 }
 
 class FocusSelectsRow : public QObject {
 public:
-    explicit FocusSelectsRow(QAbstractItemView* view) : QObject(view), view_(view) {
-        view->installEventFilter(this);
-    }
+    explicit FocusSelectsRow(QAbstractItemView* view) : QObject(view), view_(view) { view->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {

@@ -51,7 +51,8 @@ QMessageBox::StandardButton MessageBox::Show(QWidget* owner, const QString& capt
         const int room = screen ? screen->availableGeometry().width() * 3 / 4 : 480;
         const int wanted = std::min(widest, room);
         auto* grid = qobject_cast<QGridLayout*>(box.layout());
-        const int index = grid ? grid->indexOf(box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) : -1;
+        const int index =
+            grid ? grid->indexOf(box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) : -1;
         if (index >= 0) {
             int row = 0, column = 0, rows = 0, columns = 0;
             grid->getItemPosition(index, &row, &column, &rows, &columns);

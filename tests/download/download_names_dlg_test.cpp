@@ -33,8 +33,7 @@ private slots:
         QTabWidget* tabs = dialog.Tabs();
         QCOMPARE(tabs->count(), 2);
         for (int i = 0; i < 2; ++i) {
-            QCOMPARE(QAccessible::queryAccessibleInterface(tabs->widget(i))->text(QAccessible::Name),
-                     tabs->tabText(i));
+            QCOMPARE(QAccessible::queryAccessibleInterface(tabs->widget(i))->text(QAccessible::Name), tabs->tabText(i));
         }
     }
 

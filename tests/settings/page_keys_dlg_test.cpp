@@ -118,12 +118,14 @@ private slots:
     void macFieldsTypeLikeAddressParts_data() {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("sent");
-        QTest::newRow("dots move on") << "0.26.255.1.2.3" << "1F 6D 00 1A FF 01 02 03";
-        QTest::newRow("a third digit moves on, its dot does not again")
-            << "100.200.255.1.2.3" << "1F 6D 64 C8 FF 01 02 03";
-        QTest::newRow("no blanks, no number above 255") << "1 2.300.4.5.6.7" << "1F 6D 0C 1E 04 05 06 07";
+        QTest::newRow("dots move on") << "0.26.255.1.2.3"
+                                      << "1F 6D 00 1A FF 01 02 03";
+        QTest::newRow("a third digit moves on, its dot does not again") << "100.200.255.1.2.3"
+                                                                        << "1F 6D 64 C8 FF 01 02 03";
+        QTest::newRow("no blanks, no number above 255") << "1 2.300.4.5.6.7"
+                                                        << "1F 6D 0C 1E 04 05 06 07";
         QTest::newRow("Backspace at the start goes back") << "1.{Backspace}{Backspace}9.8.7.6.5.4"
-                                                           << "1F 6D 09 08 07 06 05 04";
+                                                          << "1F 6D 09 08 07 06 05 04";
     }
     void macFieldsTypeLikeAddressParts() {
         QFETCH(QString, keys);

@@ -74,8 +74,8 @@ private slots:
             int field;
             const char* description;
         } fields[] = {
-            {3, 1078, "in millimetres (mm)"}, {3, 1048, "in millimetres (mm)"}, {4, 1060, "in seconds (S)"},
-            {4, 1061, "in seconds (S)"},      {4, 1045, "in millimetres (mm)"}, {4, 1047, "in millimetres (mm)"},
+            {3, 1078, "in millimetres (mm)"},  {3, 1048, "in millimetres (mm)"}, {4, 1060, "in seconds (S)"},
+            {4, 1061, "in seconds (S)"},       {4, 1045, "in millimetres (mm)"}, {4, 1047, "in millimetres (mm)"},
             {5, 1081, "in microseconds (us)"},
         };
         for (const auto& f : fields) {
@@ -122,7 +122,8 @@ private slots:
         QCOMPARE(net.findChild<QLabel*>(QStringLiteral("gatewayLabel"))->text(), QStringLiteral("Gateway:"));
         auto* duplex = FindControl<QComboBox>(&net, 1027);
         QCOMPARE(duplex->currentText(), QStringLiteral("100 Mbit/s Vollduplex"));
-        QCOMPARE(FindControl<QComboBox>(&net, 1157)->currentText(), QString::fromStdString(LoadText("PO_GSTR_DISABLE")));
+        QCOMPARE(FindControl<QComboBox>(&net, 1157)->currentText(),
+                 QString::fromStdString(LoadText("PO_GSTR_DISABLE")));
         QCOMPARE(link.Click(&net, 1030), std::string("1F 70 01 01 01"));
         duplex->setCurrentIndex(4);
         QCOMPARE(link.Click(&net, 1030), std::string("1F 70 00 00 00"));

@@ -1,14 +1,14 @@
 // A box with a detail stands wide enough to wrap the detail by words: Qt would
 // size it by its short first line and break a path inside a narrow column.
 
+#include "widgets/message_box_ui.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
-#include "widgets/message_box_ui.h"
 
 using namespace kelvad;
 
