@@ -9,6 +9,7 @@
 #include "widgets/ip_address_edit_ui.h"
 #include "widgets/number_parts_ui.h"
 #include "widgets/page_controls_ui.h"
+#include "widgets/read_only_field_ui.h"
 
 namespace kelvad {
 namespace {
@@ -38,7 +39,7 @@ CNetTabDlg::CNetTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender,
 
     auto* portLabel = NewPageLabel(this, 1115, "portLabel", UiText("PO_IDC_STATIC_NET_PORT"));
     port_ = NewPageField(this, 1076, "port", portLabel, QString::fromLatin1(kNetRawPortText));
-    port_->setReadOnly(true);
+    MakeReadOnlyField(port_);
     port_->setFixedWidth(port_->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
     QStringList addressParts;
     for (QLabel* label : {ipLabel, maskLabel, gatewayLabel})

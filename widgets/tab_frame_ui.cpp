@@ -85,6 +85,9 @@ void TabFrame::StepPage(int step) {
     if (count == 0) return;
     QWidget* focus = focusWidget();
     const bool onTabRow = focus == tabs_->tabBar();
+    // Off the old page first: Qt would carry the focus over to the new page
+    // itself, without the Tab reason that selects a field's text.
+    if (!onTabRow) tabs_->tabBar()->setFocus(Qt::OtherFocusReason);
     tabs_->setCurrentIndex((tabs_->currentIndex() + step + count) % count);
     if (onTabRow) return;
     // Into the new page as Tab enters a control, so a field's text is

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -35,6 +36,18 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             QCOMPARE(QAccessible::queryAccessibleInterface(tabs->widget(i))->text(QAccessible::Name), tabs->tabText(i));
         }
+    }
+
+    void firmwarePathIsReadOnlyToo() {
+        test::PageLink link;
+        CDownloadDlg dialog(link.Sender(), {link.State(), link.MainWindow()}, nullptr);
+        auto* path = FindControl<QLineEdit>(dialog.Tabs()->widget(0), 1044);
+        path->setText(QStringLiteral("/tmp/update.bin"));
+        QAccessibleInterface* field = QAccessible::queryAccessibleInterface(path);
+        QVERIFY(field->state().readOnly);
+        QVERIFY(!field->state().editable);
+        QCOMPARE(field->textInterface()->text(0, field->textInterface()->characterCount()),
+                 QStringLiteral("/tmp/update.bin"));
     }
 
     void previewIsNamedAndScrolledByArrowKeys() {

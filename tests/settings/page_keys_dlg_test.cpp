@@ -124,7 +124,7 @@ private slots:
                                                                         << "1F 6D 64 C8 FF 01 02 03";
         QTest::newRow("no blanks, no number above 255") << "1 2.300.4.5.6.7"
                                                         << "1F 6D 0C 1E 04 05 06 07";
-        QTest::newRow("Backspace at the start goes back") << "1.{Backspace}{Backspace}9.8.7.6.5.4"
+        QTest::newRow("Backspace at the start goes back") << "1.{Backspace}{Backspace}{Backspace}9.8.7.6.5.4"
                                                           << "1F 6D 09 08 07 06 05 04";
     }
     void macFieldsTypeLikeAddressParts() {

@@ -43,9 +43,11 @@ void ExpectEveryControlReachable(QTabWidget* tabs, const QList<int>& ids) {
         for (; tab < tabs->count() && !control; ++tab) control = FindControl<QWidget>(tabs->widget(tab), id);
         QVERIFY2(control, qPrintable(QString::number(id)));
         tabs->setCurrentIndex(tab - 1);
+        QApplication::processEvents();
         auto* area = tabs->currentWidget()->findChild<QScrollArea*>();
         QVERIFY(area);
         area->ensureWidgetVisible(control);
+        QApplication::processEvents();
         const QRect shown = QRect(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
         QVERIFY2(area->viewport()->rect().intersects(shown), qPrintable(QString::number(id)));
         const QRect onScreen(control->mapToGlobal(QPoint(0, 0)), control->size());
