@@ -15,6 +15,7 @@
 #include "widgets/controls_ui.h"
 #include "widgets/ip_address_edit_ui.h"
 #include "widgets/message_box_ui.h"
+#include "widgets/number_parts_ui.h"
 #include "widgets/page_controls_ui.h"
 
 namespace kelvad {
@@ -37,8 +38,8 @@ CParamSetDlg::CParamSetDlg(const DiscoveredPrinter& printer, const TcpSettings& 
 
     auto* macLabel = NewPageLabel(this, 1106, "macLabel", QStringLiteral("MAC:"));
     auto* ipLabel = NewPageLabel(this, 1114, "ipLabel", QStringLiteral("IP:"));
-    auto* maskLabel = NewPageLabel(this, 1107, "subnetMaskLabel", QStringLiteral("Sub Mask:"));
-    auto* gatewayLabel = NewPageLabel(this, 1108, "gatewayLabel", QStringLiteral("GateWay:"));
+    auto* maskLabel = NewPageLabel(this, 1107, "subnetMaskLabel", UiText("PO_GSTR_SUB_MASK"));
+    auto* gatewayLabel = NewPageLabel(this, 1108, "gatewayLabel", UiText("PO_GSTR_GATEWAY"));
     auto* duplexLabel = NewPageLabel(this, 1109, "duplexLabel", QStringLiteral("Duplex Mode:"));
 
     auto* macRow = new QHBoxLayout;
@@ -53,6 +54,7 @@ CParamSetDlg::CParamSetDlg(const DiscoveredPrinter& printer, const TcpSettings& 
         macRow->addWidget(mac_[i]);
     }
     macLabel->setBuddy(mac_[0]);
+    ChainNumberParts(QList<QLineEdit*>(mac_.begin(), mac_.end()));
 
     ip_ = NewAddress(this, kIpAddress, QStringLiteral("ipAddress"), ipLabel, printer_.Ip());
     subnetMask_ = NewAddress(this, kSubnetMask, QStringLiteral("subnetMask"), maskLabel, printer_.SubnetMask());

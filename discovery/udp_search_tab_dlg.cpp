@@ -22,6 +22,7 @@
 #include "status/status_words.h"
 #include "widgets/progress_runner_ui.h"
 #include "widgets/controls_ui.h"
+#include "widgets/focus_selects_row_ui.h"
 #include "widgets/message_box_ui.h"
 #include "widgets/page_controls_ui.h"
 
@@ -67,6 +68,7 @@ CUDPSearchTabDlg::CUDPSearchTabDlg(PrinterSender& sender, QWidget* parent, const
     list_->setColumnWidth(1, 100);
     list_->setColumnWidth(2, 100);
     list_->setMouseTracking(true);
+    SelectCurrentRowOnFocus(list_);
     hoverTimer_ = new QTimer(this);
     hoverTimer_->setSingleShot(true);
     hoverTimer_->setInterval(kHoverSelectMs);

@@ -22,9 +22,9 @@ namespace kelvad {
 CLogoTabDlg::CLogoTabDlg(PrinterSender& sender, DownloadLink link, QWidget* parent)
     : TabPage(sender, parent), link_(link) {
     list_ = new QTreeWidget(this);
-    SetControlId(list_, kLogoList, QStringLiteral("logoList"), QStringLiteral("Logo List"));
+    SetControlId(list_, kLogoList, QStringLiteral("logoList"), UiText("PO_GSTR_LOGO_LIST"));
     list_->setColumnCount(1);
-    list_->setHeaderLabels({QStringLiteral("Logo List")});
+    list_->setHeaderLabels({UiText("PO_GSTR_LOGO_LIST")});
     list_->setRootIsDecorated(false);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -36,16 +36,20 @@ CLogoTabDlg::CLogoTabDlg(PrinterSender& sender, DownloadLink link, QWidget* pare
     downloadButton_ = NewPageButton(this, kDownloadButton, QStringLiteral("downloadLogos"), UiText("PO_GSTR_DOWNLOAD"));
 
     preview_ = new QLabel(this);
-    SetControlId(preview_, kPreview, QStringLiteral("logoPreview"), QStringLiteral("Logo preview"));
+    SetControlId(preview_, kPreview, QStringLiteral("logoPreview"), UiText("PO_GSTR_LOGO_PREVIEW"));
     preview_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* previewArea = new QScrollArea(this);
     previewArea->setWidget(preview_);
     previewArea->setWidgetResizable(true);
     previewArea->setMinimumHeight(96);
+    // The area is what the keyboard reaches; the arrow keys scroll it.
+    previewArea->setObjectName(QStringLiteral("logoPreviewArea"));
+    previewArea->setFocusPolicy(Qt::StrongFocus);
+    previewArea->setAccessibleName(preview_->accessibleName());
     previewSize_ = new QLabel(this);
     // Read out as what it shows, the size; what that is comes as its description.
     SetControlId(previewSize_, kPreviewSize, QStringLiteral("logoPreviewSize"));
-    previewSize_->setAccessibleDescription(QStringLiteral("Logo size"));
+    previewSize_->setAccessibleDescription(UiText("PO_GSTR_LOGO_SIZE"));
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(list_, 0, 0, 4, 1);
@@ -53,7 +57,9 @@ CLogoTabDlg::CLogoTabDlg(PrinterSender& sender, DownloadLink link, QWidget* pare
     layout->addWidget(deleteButton_, 2, 1);
     layout->addWidget(downloadButton_, 3, 1);
     layout->addWidget(previewArea, 4, 0);
-    layout->addWidget(previewSize_, 4, 1, Qt::AlignTop);
+    // Below the picture, not beside the buttons: a longer size text must not
+    // widen their column and move them.
+    layout->addWidget(previewSize_, 5, 0);
     layout->setRowStretch(0, 1);
     layout->setRowStretch(4, 1);
 
@@ -158,7 +164,7 @@ void CLogoTabDlg::ShowPreview() {
         return;
     }
     preview_->setPixmap(QPixmap::fromImage(LogoPreviewImage(*logo)));
-    previewSize_->setText(QStringLiteral("%1 × %2 dots").arg(logo->widthDots).arg(logo->heightDots));
+    previewSize_->setText(UiText("PO_GSTR_LOGO_SIZE_DOTS").arg(logo->widthDots).arg(logo->heightDots));
 }
 
 void CLogoTabDlg::UpdateButtons() {

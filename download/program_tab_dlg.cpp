@@ -10,6 +10,7 @@
 #include "link/send_progress_ui.h"
 #include "widgets/message_box_ui.h"
 #include "widgets/page_controls_ui.h"
+#include "widgets/read_only_field_ui.h"
 
 namespace kelvad {
 
@@ -18,7 +19,7 @@ CProgramTabDlg::CProgramTabDlg(PrinterSender& sender, DownloadLink link, QWidget
     auto* label =
         NewPageLabel(this, kSelectLabel, QStringLiteral("selectFirmwareLabel"), UiText("PO_IDC_STATIC_PROGRAM_SELECT"));
     pathField_ = NewPageField(this, kPathField, QStringLiteral("firmwarePath"), label);
-    pathField_->setReadOnly(true);
+    MakeReadOnlyField(pathField_);
     pathField_->setMaxLength(32767);  // the path shown whole; the slot limit is the logo list's
     auto* selectButton =
         NewPageButton(this, kSelectButton, QStringLiteral("selectFirmware"), UiText("PO_IDC_BUTTON_PROGRAM_OPEN"));

@@ -242,6 +242,47 @@ const FallbackText kAddedTexts[] = {
     {"PO_GSTR_STATUS_CUTTER_ERROR", "cutter error"},
     {"PO_GSTR_STATUS_UNRECOVERABLE_ERROR", "unrecoverable error"},
     {"PO_GSTR_STATUS_AUTO_RECOVERABLE_ERROR", "auto-recoverable error"},
+    {"PO_GSTR_SUB_MASK", "Sub Mask:"},
+    {"PO_GSTR_GATEWAY", "GateWay:"},
+    {"PO_GSTR_LOGO_LIST", "Logo List"},
+    {"PO_GSTR_LOGO_PREVIEW", "Logo preview"},
+    {"PO_GSTR_LOGO_SIZE", "Logo size"},
+    {"PO_GSTR_LOGO_SIZE_DOTS", "%1 × %2 dots"},
+    {"PO_GSTR_WIFI_WPA_TYPE", "WPA Type:"},
+    {"PO_GSTR_WIFI_WEP_TYPE", "WEP Type:"},
+    {"PO_GSTR_WIFI_WEP_KEY_NAME", "WEP Key:"},
+    {"PO_GSTR_UNIT_SECONDS", "in seconds (S)"},
+    {"PO_GSTR_UNIT_MILLIMETRES", "in millimetres (mm)"},
+    {"PO_GSTR_UNIT_MICROSECONDS", "in microseconds (us)"},
+};
+
+// Entries of the settings pages' drop-down lists as the operator reads them.
+// The lists keep their English entries as data (the command-line tool and the
+// profiles name entries by them, and the bytes follow the index); only what
+// is shown goes through the catalog.
+const FallbackText kListEntryTexts[] = {
+    {"PO_GSTR_LIST_NONE", "None"},
+    {"PO_GSTR_LIST_ODD", "Odd"},
+    {"PO_GSTR_LIST_EVEN", "Even"},
+    {"PO_GSTR_LIST_FONT_A", "Font-A"},
+    {"PO_GSTR_LIST_FONT_B", "Font-B"},
+    {"PO_GSTR_LIST_FONT_C", "Font-C"},
+    {"PO_GSTR_LIST_LOW", "Low"},
+    {"PO_GSTR_LIST_NORMAL", "Normal"},
+    {"PO_GSTR_LIST_DARK", "Dark"},
+    {"PO_GSTR_LIST_2D_BARCODE_ENABLE", "2D Barcode Enable"},
+    {"PO_GSTR_LIST_2D_BARCODE_DISABLE", "2D Barcode Disable"},
+    {"PO_GSTR_LIST_7_BITS", "7 bits"},
+    {"PO_GSTR_LIST_8_BITS", "8 bits"},
+    {"PO_GSTR_LIST_1_BIT", "1 bit"},
+    {"PO_GSTR_LIST_2_BITS", "2 bits"},
+    {"PO_GSTR_LIST_HARDWARE", "Hardware"},
+    {"PO_GSTR_LIST_CHINESE_GB18030", "Chinese GB18030"},
+    {"PO_GSTR_LIST_TAIWANESE_BIG5", "Taiwanese Big5"},
+    {"PO_GSTR_LIST_BAR_RATIO_NEW", "1:3 (New)"},
+    {"PO_GSTR_LIST_BAR_RATIO_OLD", "1:2 (Old)"},
+    {"PO_GSTR_LIST_ON", "ON"},
+    {"PO_GSTR_LIST_OFF", "OFF"},
 };
 
 const FallbackText kCallerFallbacks[] = {
@@ -256,6 +297,9 @@ std::span<const FallbackText> AddedTextTable() {
 }
 std::span<const FallbackText> CallerFallbackTexts() {
     return kCallerFallbacks;
+}
+std::span<const FallbackText> ListEntryTextTable() {
+    return kListEntryTexts;
 }
 
 }  // namespace kelvad

@@ -7,6 +7,15 @@
 #include <filesystem>
 
 namespace kelvad {
+namespace {
+
+// List entries whose text the built-in table already has under an id.
+constexpr std::string_view kListEntryIdsOfFallbackTable[] = {
+    "PO_GSTR_ENABLE",    "PO_GSTR_DISABLE",  "PO_GSTR_DUPLEX_AUTO", "PO_GSTR_10M_HALF",
+    "PO_GSTR_100M_HALF", "PO_GSTR_10M_FULL", "PO_GSTR_100M_FULL",
+};
+
+}  // namespace
 
 std::string DefaultCatalogDirectory() {
     std::error_code error;
@@ -37,9 +46,10 @@ void BindMessageCatalog(const std::string& baseDirectory) {
     bind_textdomain_codeset(kTextDomain, "UTF-8");
 }
 
-static const FallbackText* FindIn(std::span<const FallbackText> table, std::string_view id) {
+static const FallbackText* FindIn(std::span<const FallbackText> table, std::string_view key,
+                                  std::string_view FallbackText::*field = &FallbackText::id) {
     for (const auto& entry : table) {
-        if (entry.id == id) return &entry;
+        if (entry.*field == key) return &entry;
     }
     return nullptr;
 }
@@ -54,6 +64,16 @@ std::string LoadText(std::string_view id, std::string current) {
     if (const auto* entry = FindIn(FallbackTextTable, id)) return std::string(entry->text);
     if (const auto* entry = FindIn(AddedTextTable(), id)) return std::string(entry->text);
     return current;
+}
+
+std::string LoadListEntryText(std::string_view text) {
+    const FallbackText* entry = FindIn(ListEntryTextTable(), text, &FallbackText::text);
+    for (std::string_view id : kListEntryIdsOfFallbackTable) {
+        if (entry) break;
+        const FallbackText* known = FindIn(FallbackTextTable, id);
+        if (known && known->text == text) entry = known;
+    }
+    return entry ? LoadText(entry->id, std::string(text)) : std::string(text);
 }
 
 }  // namespace kelvad

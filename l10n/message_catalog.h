@@ -27,6 +27,12 @@ std::span<const FallbackText> AddedTextTable();
 // these English texts as the caller's text of LoadText.
 std::span<const FallbackText> CallerFallbackTexts();
 
+// The list entries shown through the catalog, by id and English text.
+std::span<const FallbackText> ListEntryTextTable();
+// What the operator reads for the list entry `text`: its translation, or the
+// text itself (numbers, code pages and names of standards stay as they are).
+std::string LoadListEntryText(std::string_view text);
+
 // Binds the domain to the folder "Lang" beside the running executable
 // (/proc/self/exe), taking the language from the environment as gettext does
 // (LANGUAGE, LC_ALL, LC_MESSAGES, LANG); LANGUAGE counts under the C locale too.

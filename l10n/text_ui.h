@@ -12,4 +12,9 @@ inline QString UiText(const char* id, const char* fallback = "") {
     return QString::fromStdString(LoadText(id, fallback));
 }
 
+// LoadListEntryText(text) as a QString: a list entry as the operator reads it.
+inline QString ListText(const char* text) {
+    return QString::fromStdString(LoadListEntryText(text));
+}
+
 }  // namespace kelvad

@@ -54,12 +54,12 @@ CSerialConfigDlg::CSerialConfigDlg(QWidget* owner, const QString& deviceName, co
     }
     if (!startListed) baudRate_->addItem(QString::number(start.baudRate), QVariant::fromValue(start.baudRate));
     for (int bits = 5; bits <= 8; ++bits) dataBits_->addItem(QString::number(bits), bits);
-    parity_->addItem(QStringLiteral("None"), static_cast<int>(Parity::None));
-    parity_->addItem(QStringLiteral("Odd"), static_cast<int>(Parity::Odd));
-    parity_->addItem(QStringLiteral("Even"), static_cast<int>(Parity::Even));
+    parity_->addItem(ListText("None"), static_cast<int>(Parity::None));
+    parity_->addItem(ListText("Odd"), static_cast<int>(Parity::Odd));
+    parity_->addItem(ListText("Even"), static_cast<int>(Parity::Even));
     stopBits_->addItem(QStringLiteral("1"), static_cast<int>(StopBits::One));
     stopBits_->addItem(QStringLiteral("2"), static_cast<int>(StopBits::Two));
-    flowControl_->addItem(QStringLiteral("None"), static_cast<int>(FlowControl::None));
+    flowControl_->addItem(ListText("None"), static_cast<int>(FlowControl::None));
     flowControl_->addItem(QStringLiteral("XON/XOFF"), static_cast<int>(FlowControl::XonXoff));
     flowControl_->addItem(QStringLiteral("RTS/CTS"), static_cast<int>(FlowControl::RtsCts));
 

@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     const Section sections[] = {
         {kelvad::FallbackTextTable, nullptr},
         {kelvad::AddedTextTable(), nullptr},
+        {kelvad::ListEntryTextTable(), "A drop-down list entry; the printer gets its position, not the text."},
         {kelvad::CallerFallbackTexts(), "No built-in text: the window shows the English text above when untranslated."},
     };
 

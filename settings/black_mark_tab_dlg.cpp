@@ -53,6 +53,7 @@ CBlackMarkTabDlg::CBlackMarkTabDlg(PrinterSender& sender, QWidget* parent) : Tab
         QLineEdit* field =
             NewPageField(distanceGroup, row.fieldId, row.fieldName, label, QString::fromLatin1(row.defaultText));
         auto* unit = NewPageLabel(distanceGroup, 0, "millimetreUnit", QStringLiteral("mm"));
+        AttachUnit(field, unit, "PO_GSTR_UNIT_MILLIMETRES");
         auto* set = NewSetButton(distanceGroup, row.buttonId, row.buttonName, label->text());
         grid->addWidget(label, line, 0);
         grid->addWidget(field, line, 1);

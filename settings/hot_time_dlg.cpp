@@ -16,6 +16,7 @@ CHotTimeDlg::CHotTimeDlg(PrinterSender& sender, QWidget* parent) : TabPage(sende
     auto* label = NewPageLabel(this, 1139, "heatTimeLabel", UiText("PO_IDC_STATIC_HEART_TIME"));
     heatTime_ = NewPageField(this, 1081, "heatTimeField", label, QString::number(HeatTimeValue{}.microseconds));
     auto* unit = NewPageLabel(this, 0, "microsecondUnit", QStringLiteral("us"));
+    AttachUnit(heatTime_, unit, "PO_GSTR_UNIT_MICROSECONDS");
     auto* set = NewSetButton(this, 1082, "setButton", UiText("PO_PRINTER_SET_DLG_HEART_TIME"));
 
     auto* row = new QHBoxLayout;

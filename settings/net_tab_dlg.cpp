@@ -7,7 +7,9 @@
 
 #include "settings/net_command.h"
 #include "widgets/ip_address_edit_ui.h"
+#include "widgets/number_parts_ui.h"
 #include "widgets/page_controls_ui.h"
+#include "widgets/read_only_field_ui.h"
 
 namespace kelvad {
 namespace {
@@ -30,14 +32,14 @@ CNetTabDlg::CNetTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender,
 
     auto* ipLabel = NewPageLabel(this, 0, "ipAddressLabel", QStringLiteral("IP:"));
     ip_ = NewAddressField(this, 1026, "ipAddress", ipLabel, QStringLiteral("192.168.1.87"));
-    auto* maskLabel = NewPageLabel(this, 0, "subnetMaskLabel", QStringLiteral("Sub Mask:"));
+    auto* maskLabel = NewPageLabel(this, 0, "subnetMaskLabel", UiText("PO_GSTR_SUB_MASK"));
     subnetMask_ = NewAddressField(this, 1032, "subnetMask", maskLabel, QStringLiteral("255.255.255.0"));
-    auto* gatewayLabel = NewPageLabel(this, 0, "gatewayLabel", QStringLiteral("GateWay:"));
+    auto* gatewayLabel = NewPageLabel(this, 0, "gatewayLabel", UiText("PO_GSTR_GATEWAY"));
     gateway_ = NewAddressField(this, 1033, "gateway", gatewayLabel, QStringLiteral("192.168.1.1"));
 
     auto* portLabel = NewPageLabel(this, 1115, "portLabel", UiText("PO_IDC_STATIC_NET_PORT"));
     port_ = NewPageField(this, 1076, "port", portLabel, QString::fromLatin1(kNetRawPortText));
-    port_->setReadOnly(true);
+    MakeReadOnlyField(port_);
     port_->setFixedWidth(port_->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
     QStringList addressParts;
     for (QLabel* label : {ipLabel, maskLabel, gatewayLabel})
@@ -62,6 +64,7 @@ CNetTabDlg::CNetTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender,
     }
     macRow->addStretch();
     macLabel->setBuddy(mac_[0]);
+    ChainNumberParts(QList<QLineEdit*>(mac_.begin(), mac_.end()));
     auto* macSet = NewSetButton(this, 1029, "macSet", macLabel->text());
 
     auto* duplexLabel = NewPageLabel(this, 1116, "duplexLabel", UiText("PO_IDC_STATIC_NET_DUPLEX_MODE"));

@@ -5,7 +5,7 @@
 namespace kelvad {
 namespace {
 
-constexpr std::size_t kCodeLength = 4;
+constexpr std::size_t kCodeLength = kSequenceCodeLength;
 constexpr std::int32_t kMaxNumber = 0xFFFF;
 
 bool IsAscii(const std::string& text) {

@@ -15,6 +15,8 @@ namespace kelvad {
 inline constexpr const char* kSequenceCodeDefault = "001A";
 inline constexpr const char* kSequenceNumberDefault = "0001";
 inline constexpr const char* kSequenceLabelFallback = "Sequence Number:";
+// The code's characters that the command carries.
+inline constexpr int kSequenceCodeLength = 4;
 
 struct SequenceValues {
     std::string code = kSequenceCodeDefault;      // UTF-8 as typed

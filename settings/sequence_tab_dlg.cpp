@@ -15,6 +15,8 @@ COtherDlg::COtherDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender, p
     // One label for two fields: each field's name says which part it holds.
     code_ = NewPageField(this, 1161, "sequenceCode", label, QString::fromLatin1(kSequenceCodeDefault));
     code_->setAccessibleName(label->text() + QStringLiteral(" code"));
+    // The printer gets four characters: the field takes no more.
+    code_->setMaxLength(kSequenceCodeLength);
     number_ = NewPageField(this, 1083, "sequenceNumber", nullptr, QString::fromLatin1(kSequenceNumberDefault));
     number_->setAccessibleName(label->text() + QStringLiteral(" number"));
     number_->setEnabled(false);

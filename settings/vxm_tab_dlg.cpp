@@ -20,10 +20,13 @@ namespace kelvad {
 namespace {
 
 // A number field followed by its unit, as one grid cell.
-QHBoxLayout* WithUnit(QWidget* parent, QLineEdit* field, const QString& unit, const char* unitName) {
+QHBoxLayout* WithUnit(QWidget* parent, QLineEdit* field, const QString& unit, const char* unitName,
+                      const char* descriptionId) {
     auto* cell = new QHBoxLayout;
     cell->addWidget(field, 1);
-    cell->addWidget(NewPageLabel(parent, 0, unitName, unit));
+    auto* unitLabel = NewPageLabel(parent, 0, unitName, unit);
+    AttachUnit(field, unitLabel, descriptionId);
+    cell->addWidget(unitLabel);
     return cell;
 }
 
@@ -84,13 +87,15 @@ CVxmTabDlg::CVxmTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sender,
     grid->addWidget(lineEndLabel, 1, 4);
     grid->addWidget(lineEnd_, 1, 5);
     grid->addWidget(idleLabel, 2, 0);
-    grid->addLayout(WithUnit(parameters, idleTime_, QStringLiteral("S"), "secondsUnit"), 2, 1);
+    grid->addLayout(WithUnit(parameters, idleTime_, QStringLiteral("S"), "secondsUnit", "PO_GSTR_UNIT_SECONDS"), 2, 1);
     grid->addWidget(offLabel, 2, 2);
-    grid->addLayout(WithUnit(parameters, offTime_, QStringLiteral("S"), "secondsUnit"), 2, 3);
+    grid->addLayout(WithUnit(parameters, offTime_, QStringLiteral("S"), "secondsUnit", "PO_GSTR_UNIT_SECONDS"), 2, 3);
     grid->addWidget(feedLabel, 3, 0);
-    grid->addLayout(WithUnit(parameters, maxFeed_, QStringLiteral("mm"), "millimetreUnit"), 3, 1);
+    grid->addLayout(WithUnit(parameters, maxFeed_, QStringLiteral("mm"), "millimetreUnit", "PO_GSTR_UNIT_MILLIMETRES"),
+                    3, 1);
     grid->addWidget(lengthLabel, 3, 2);
-    grid->addLayout(WithUnit(parameters, pageLength_, QStringLiteral("mm"), "millimetreUnit"), 3, 3);
+    grid->addLayout(
+        WithUnit(parameters, pageLength_, QStringLiteral("mm"), "millimetreUnit", "PO_GSTR_UNIT_MILLIMETRES"), 3, 3);
     grid->addWidget(setParameters, 2, 6, 2, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);

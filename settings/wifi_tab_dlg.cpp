@@ -6,6 +6,7 @@
 
 #include "settings/wifi_command.h"
 #include "widgets/page_controls_ui.h"
+#include "widgets/radio_group_ui.h"
 
 namespace kelvad {
 namespace {
@@ -31,9 +32,12 @@ CWifiTabDlg::CWifiTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sende
     open_ = NewPageRadio(this, 1034, "openRadio", UiText("PO_IDC_RADIO_WIFI_NONE"));
     wpa_ = NewPageRadio(this, 1035, "wpaRadio", QString::fromLatin1(kWifiWpaRadioText));
     wep_ = NewPageRadio(this, 1036, "wepRadio", QString::fromLatin1(kWifiWepRadioText));
+    ChooseByArrowKeys({open_, wpa_, wep_});
 
     auto* wpaTypeLabel = NewPageLabel(this, 1118, "wpaTypeLabel", UiText("PO_GSTR_TYPE"));
     wpaType_ = NewPageList(this, 1038, "wpaType", wpaTypeLabel, EntryTexts(kWpaTypeEntries), 0);
+    // Both type lists are labelled "Type:"; a screen reader must tell them apart.
+    wpaType_->setAccessibleName(UiText("PO_GSTR_WIFI_WPA_TYPE"));
     auto* encryptionLabel = NewPageLabel(this, 1119, "encryptionLabel", UiText("PO_IDC_STATIC_WIFI_WPA_ENCRY"));
     wpaEncryption_ = NewPageList(this, 1040, "wpaEncryption", encryptionLabel, EntryTexts(kWpaEncryptionEntries), 0);
     auto* wpaKeyLabel = NewPageLabel(this, 1120, "wpaKeyLabel", UiText("PO_IDC_STATIC_WIFI_WPA_KEY"));
@@ -41,8 +45,11 @@ CWifiTabDlg::CWifiTabDlg(PrinterSender& sender, QWidget* parent) : TabPage(sende
 
     auto* wepTypeLabel = NewPageLabel(this, 1121, "wepTypeLabel", UiText("PO_GSTR_TYPE"));
     wepType_ = NewPageList(this, 1039, "wepType", wepTypeLabel, EntryTexts(kWepTypeEntries), 0);
+    wepType_->setAccessibleName(UiText("PO_GSTR_WIFI_WEP_TYPE"));
     auto* wepKeyLabel = NewPageLabel(this, 1122, "wepKeyLabel", UiText("PO_IDC_STATIC_WIFI_WEP_KEY"));
     wepKey_ = NewKeyField(this, 1042, "wepKey", wepKeyLabel);
+    // "Key:" alone would not say which key beside "PSK Key:".
+    wepKey_->setAccessibleName(UiText("PO_GSTR_WIFI_WEP_KEY_NAME"));
 
     auto* set = NewSetButton(this, 1037, "wifiSet", UiText("PO_PRINTER_SET_DLG_WIFI"));
 

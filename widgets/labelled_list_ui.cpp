@@ -1,6 +1,5 @@
 #include "widgets/labelled_list_ui.h"
 
-#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
@@ -11,20 +10,23 @@ namespace {
 
 constexpr const char* kLabelProperty = "kelvadListLabel";
 
-QAbstractButton* LabelOf(const QObject* list) {
-    return qobject_cast<QAbstractButton*>(list->property(kLabelProperty).value<QObject*>());
+QWidget* LabelOf(const QObject* list) {
+    return qobject_cast<QWidget*>(list->property(kLabelProperty).value<QObject*>());
 }
 
 // What Qt's own interface of a non-editable drop-down list offers (its
 // pop-up list as the one child, opening it as the action), with the name and
-// the label taken from the button.
+// the label taken from the list and its label.
 class LabelledListAccessible : public QAccessibleWidget {
 public:
     explicit LabelledListAccessible(QComboBox* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
-            if (QAbstractButton* button = LabelOf(object())) return QString(button->text()).remove(QLatin1Char('&'));
+            if (!List()->accessibleName().isEmpty()) return List()->accessibleName();
+            if (QWidget* label = LabelOf(object())) {
+                return label->property("text").toString().remove(QLatin1Char('&'));
+            }
         }
         if (t == QAccessible::Value) return List()->currentText();
         return QAccessibleWidget::text(t);
@@ -32,13 +34,13 @@ public:
 
     QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
         QList<QPair<QAccessibleInterface*, QAccessible::Relation>> found;
-        QAbstractButton* button = LabelOf(object());
-        if ((match & QAccessible::Label) && button) {
-            found.append({QAccessible::queryAccessibleInterface(button), QAccessible::Label});
+        QWidget* label = LabelOf(object());
+        if ((match & QAccessible::Label) && label) {
+            found.append({QAccessible::queryAccessibleInterface(label), QAccessible::Label});
         }
-        // The other relations as Qt gives them; the label is the button, not
-        // the group around the list.
-        const auto rest = QAccessibleWidget::relations(button ? (match & ~QAccessible::Label) : match);
+        // The other relations as Qt gives them; the label is the one given,
+        // not the group around the list (nor a buddy label a second time).
+        const auto rest = QAccessibleWidget::relations(label ? (match & ~QAccessible::Label) : match);
         found += rest;
         return found;
     }
@@ -79,13 +81,13 @@ QAccessibleInterface* LabelledListFactory(const QString& className, QObject* obj
 
 }  // namespace
 
-void LabelListBy(QComboBox* list, QAbstractButton* button) {
+void LabelListBy(QComboBox* list, QWidget* label) {
     static const bool installed = [] {
         QAccessible::installFactory(LabelledListFactory);
         return true;
     }();
     (void)installed;
-    list->setProperty(kLabelProperty, QVariant::fromValue(static_cast<QObject*>(button)));
+    list->setProperty(kLabelProperty, QVariant::fromValue(static_cast<QObject*>(label)));
     // An interface Qt made for the list earlier is dropped, so the next
     // question builds this one.
     QAccessibleInterface* current = QAccessible::queryAccessibleInterface(list);

@@ -1,5 +1,7 @@
 #include "widgets/page_controls_ui.h"
 
+#include "widgets/labelled_list_ui.h"
+
 namespace kelvad {
 namespace {
 
@@ -25,11 +27,21 @@ void LabelFor(QLabel* label, QWidget* control) {
 QComboBox* NewPageList(QWidget* parent, int id, const QString& objectName, QLabel* label, const QStringList& entries,
                        int defaultIndex) {
     auto* list = new QComboBox(parent);
-    list->addItems(entries);
+    // Shown in the operator's language; the pages read the index, never the text.
+    for (const QString& entry : entries) list->addItem(QString::fromStdString(LoadListEntryText(entry.toStdString())));
     list->setCurrentIndex(defaultIndex);
     SetControlId(list, id, objectName);
-    if (label) LabelFor(label, list);
+    if (label) {
+        LabelFor(label, list);
+        LabelListBy(list, label);
+    }
     return list;
+}
+
+void AttachUnit(QLineEdit* field, QLabel* unit, const char* descriptionId) {
+    field->setAccessibleDescription(UiText(descriptionId));
+    // The unit is read with the field, not as a text of its own between fields.
+    unit->setAccessibleName(field->accessibleDescription());
 }
 
 QLineEdit* NewPageField(QWidget* parent, int id, const QString& objectName, QLabel* label, const QString& text) {

@@ -30,9 +30,15 @@ void LabelFor(QLabel* label, QWidget* control);
 // apply LabelFor; a control whose accessible name must say more than its
 // label's text sets it afterwards.
 
-// A drop-down list filled in order with `defaultIndex` selected.
+// A drop-down list filled in order with `defaultIndex` selected; entries are
+// shown through the catalog (LoadListEntryText) and the list is named by its
+// label for assistive technology (LabelListBy).
 QComboBox* NewPageList(QWidget* parent, int id, const QString& objectName, QLabel* label, const QStringList& entries,
                        int defaultIndex);
+
+// Tells assistive technology the unit of a number field ("mm" beside it):
+// the field's description becomes the catalog text `descriptionId`.
+void AttachUnit(QLineEdit* field, QLabel* unit, const char* descriptionId);
 
 // The displayed texts of a list table (plain texts or entries with `text`).
 template <class List>

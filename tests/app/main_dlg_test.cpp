@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
@@ -632,6 +633,28 @@ private slots:
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished[0][0].toInt(), exitCode);
         QVERIFY(!window->isVisible());
+    }
+
+    void enterInAnOpenListChoosesWithoutEndingTheWindow() {
+        FakeMachine machine;
+        machine.ports = {"Ethernet", "FILE:"};
+        auto window = OpenWindow(machine);
+        QSignalSpy finished(window.get(), &QDialog::finished);
+        auto* list = Control<QComboBox>(window.get(), CMainDlg::kPortList);
+        list->setFocus();
+        QCOMPARE(list->currentText(), QStringLiteral("Ethernet"));
+        list->showPopup();
+        QTRY_VERIFY(list->view()->isVisible());
+        QTest::keyClick(list->view(), Qt::Key_Down);
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        QCOMPARE(finished.size(), 0);
+        QTRY_VERIFY(!list->view()->isVisible());
+        QCOMPARE(list->currentText(), QStringLiteral("FILE:"));
+        QVERIFY(window->isVisible());
+        // With the list closed again, Enter is the window's OK command once more.
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished[0][0].toInt(), CMainDlg::kExitOk);
     }
 
     void closeBoxIsTheCancelCommand() {

@@ -5,6 +5,7 @@
 #include "discovery/udp_search_tab_dlg.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,6 +127,35 @@ private slots:
         QCOMPARE(list->columnWidth(1), 100);
         QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
         QVERIFY(!page->findChild<QLabel*>(QStringLiteral("replyPortNotice")));
+    }
+
+    // The keyboard reaches a printer as a mouse does: Tab onto the list selects
+    // its current row, and with one row the arrows select it.
+    void focusOnTheListSelectsItsRow() {
+        Bench bench;
+        bench.dialog->show();
+        bench.dialog->Tabs()->setCurrentWidget(bench.page);
+        QVERIFY(QTest::qWaitForWindowActive(bench.dialog.get()));
+        bench.Click(CUDPSearchTabDlg::kSearchButton);
+        QTRY_COMPARE_WITH_TIMEOUT(bench.list->topLevelItemCount(), 1, 5000);
+        QVERIFY(bench.list->selectedItems().isEmpty());
+
+        auto* search = FindControl<QPushButton>(bench.page, CUDPSearchTabDlg::kSearchButton);
+        search->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(search, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(bench.list));
+        QCOMPARE(bench.list->selectedItems().size(), 1);
+        bench.Click(CUDPSearchTabDlg::kSelfTestButton);
+        auto sent = bench.raw.WaitForConnections(1);
+        QCOMPARE(sent.size(), std::size_t{1});
+        QCOMPARE(ToHex(sent[0]), std::string("12 54"));
+
+        bench.list->clearSelection();
+        bench.list->setFocus(Qt::MouseFocusReason);
+        QVERIFY(bench.list->selectedItems().isEmpty());
+        QTest::keyClick(bench.list, Qt::Key_Down);
+        QCOMPARE(bench.list->selectedItems().size(), 1);
+        QVERIFY(bench.Boxes().isEmpty());
     }
 
     // The whole path: search, list, Self Test, Reboot, "Printer Info" and the

@@ -26,6 +26,7 @@ const char* const kShippedLanguages[] = {"de", "zh_CN"};
 std::vector<FallbackText> AllTableEntries() {
     std::vector<FallbackText> all(FallbackTextTable.begin(), FallbackTextTable.end());
     for (const auto& entry : AddedTextTable()) all.push_back(entry);
+    for (const auto& entry : ListEntryTextTable()) all.push_back(entry);
     for (const auto& entry : CallerFallbackTexts()) all.push_back(entry);
     return all;
 }
@@ -153,6 +154,23 @@ TEST(ShippedCatalogs, GermanTextsArriveAsUtf8UnderThePlainCLocale) {
     EXPECT_EQ(LoadText("PO_GSTR_TIMEOUT"), "Zeitlimit (Sekunden)");
     EXPECT_EQ(LoadText("PO_GSTR_DELETE"), "L\xC3\xB6schen");
     EXPECT_EQ(LoadText("PO_PRINTER_SET_DLG_HEART_TIME"), "Heizzeit");
+}
+
+TEST(ShippedCatalogs, ListEntriesAreShownTranslatedAndOthersAsTheyStand) {
+    test::LocaleEnvironment environment;
+    environment.BindUnder({{"LANGUAGE", "de"}});
+    EXPECT_EQ(LoadListEntryText("None"), "Keine");
+    EXPECT_EQ(LoadListEntryText("Font-A"), "Schrift A");
+    // Entries the built-in table already names keep their ids' translations.
+    EXPECT_EQ(LoadListEntryText("Disable"), LoadText("PO_GSTR_DISABLE"));
+    EXPECT_EQ(LoadListEntryText("100Mbps Full Duplex"), LoadText("PO_GSTR_100M_FULL"));
+    EXPECT_NE(LoadListEntryText("100Mbps Full Duplex"), "100Mbps Full Duplex");
+    // Numbers, code pages and standards' names stay as they are.
+    for (const char* text : {"9600", "CP437 [U.S.A., Standard Europe]", "WPA2-PSK", "A-12*24"}) {
+        EXPECT_EQ(LoadListEntryText(text), text);
+    }
+    environment.BindUnder({{"LANGUAGE", "fr"}});
+    EXPECT_EQ(LoadListEntryText("None"), "None");
 }
 
 }  // namespace
