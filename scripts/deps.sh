@@ -6,7 +6,7 @@ KELVAD_BUILD_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libcups2-dev libudev-dev gettext
   qt6-translations-l10n
-  help2man
+  help2man bash-completion
 )
 # Without a display the program is started inside a virtual one (xvfb-run).
 KELVAD_RUN_PACKAGES=(
@@ -19,12 +19,12 @@ KELVAD_TEST_PACKAGES=(
   iproute2 xvfb xauth
   clang-14 libclang-rt-14-dev
   socat time
-  lintian desktop-file-utils file groff-base man-db
+  lintian desktop-file-utils file groff-base man-db appstream
 )
 # Building the Debian package (scripts/package.sh): dpkg-shlibdeps computes
 # the dependencies, and needs file to tell the programs apart.
 KELVAD_PACKAGE_PACKAGES=(
-  dpkg-dev file lintian desktop-file-utils
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 # Installing it into a fresh Debian 12 (scripts/deb_chroot_test.sh).
 KELVAD_CHROOT_PACKAGES=(

@@ -31,7 +31,8 @@ const char* const kSimUsage =
     "  --silent             answer no search and hold connections open instead of closing them\n"
     "  --slow-read N        read at most N bytes a second from each connection\n"
     "  --reset-after N      reset a connection after N bytes\n"
-    "  --refuse             refuse TCP connections\n";
+    "  --refuse             refuse TCP connections\n"
+    "  --version            print the version and exit\n";
 
 namespace {
 
@@ -58,6 +59,8 @@ SimOptionsRead ReadSimOptions(const std::vector<std::string>& arguments) {
         };
         if (name == "--help" || name == "-h") {
             o.help = true;
+        } else if (name == "--version") {
+            o.version = true;
         } else if (name == "--no-search") {
             o.search = false;
         } else if (name == "--pty") {
