@@ -136,7 +136,7 @@ void PrintCommandList(std::ostream& out, const std::vector<const CliCommand*>& c
 
 void PrintHelp(std::ostream& out, const std::vector<CliCommand>& table) {
     out << "Usage: " << kProgramName << " [--link LINK] [--dry-run] [--verbose] [--quiet] COMMAND [ARGS]\n"
-        << "       " << kProgramName << " COMMAND --help\n\n"
+        << "  or:  " << kProgramName << " COMMAND --help\n\n"
         << "Sends commands to a receipt printer over any of its links.\n\n"
         << "Commands:\n";
     std::vector<const CliCommand*> all;

@@ -50,6 +50,10 @@ struct CliCommand {
     std::vector<CliOption> options;
     std::size_t minPositionals = 0;
     std::size_t maxPositionals = 0;  // kAnyCount for no limit
+    // What the shell completion offers for an argument: file names, or the
+    // entries that may follow the arguments already given.
+    bool fileArguments = false;
+    std::function<std::vector<std::string>(const std::vector<std::string>& given)> argumentChoices{};
 
     // A command that sends: the bytes, or the refusal (exit status 1; the
     // command line's own mistakes go to args.UsageError, exit status 2).

@@ -57,6 +57,7 @@ lrwxrwxrwx|/usr/bin/kelvad-printer-tool|../lib/kelvad-printer-tool/kelvad-printe
 -rw-r--r--|/usr/lib/udev/rules.d/60-kelvad-printer.rules|
 -rw-r--r--|/usr/share/applications/kelvad-printer-tool.desktop|
 -rw-r--r--|/usr/share/metainfo/example.kelvad.PrinterTool.metainfo.xml|
+-rw-r--r--|/usr/share/bash-completion/completions/kelvad-printer|
 -rw-r--r--|/usr/share/icons/hicolor/scalable/apps/kelvad-printer-tool.svg|
 -rw-r--r--|/usr/share/icons/hicolor/48x48/apps/kelvad-printer-tool.png|
 -rw-r--r--|/usr/share/icons/hicolor/256x256/apps/kelvad-printer-tool.png|
@@ -85,6 +86,8 @@ launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|
 [ -f "$root_dir/usr/share/applications/$launchable" ] || fail "the metadata launches '$launchable', not a packaged desktop entry"
 grep -q '<screenshot type="default">' "$metainfo" || fail "the metadata has no default screenshot"
 grep -q '<release version=' "$metainfo" || fail "the metadata has no release"
+cmp -s "$root_dir/usr/share/bash-completion/completions/kelvad-printer" "$build_dir/completions/kelvad-printer" ||
+  fail "the packaged bash completion is not what kelvad-printer --bash-completion writes"
 cmp -s "$root_dir/usr/lib/udev/rules.d/60-kelvad-printer.rules" "$source_dir/resources/60-kelvad-printer.rules" ||
   fail "the packaged udev rule is not resources/60-kelvad-printer.rules"
 cmp -s <(gzip -dc "$root_dir/usr/share/doc/kelvad-printer-tool/changelog.Debian.gz") \
