@@ -69,6 +69,14 @@ struct CliCommand {
 // Every command, in the order --help lists them.
 std::vector<CliCommand> CommandTable();
 
+// The words of a command's name ("vxm params": vxm, params).
+std::vector<std::string> CommandWords(const std::string& name);
+
+// The command whose name's words are the longest match at tokens[start...],
+// with the number of those words in `wordCount`; null when none matches.
+const CliCommand* MatchCommand(const std::vector<CliCommand>& table, const std::vector<std::string>& tokens,
+                               std::size_t start, std::size_t& wordCount);
+
 // The groups.
 std::vector<CliCommand> RawCommands();    // raw, selftest
 std::vector<CliCommand> PortsCommands();  // ports

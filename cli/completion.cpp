@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <ostream>
-#include <set>
-#include <sstream>
 
 #include "cli/cli_runner.h"
 #include "common/text.h"
@@ -32,13 +30,6 @@ constexpr CupsTimeouts kQueueListTimeouts{500, 1000};
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view start) {
     return text.size() >= start.size() && EqualsIgnoringCase(text.substr(0, start.size()), start);
-}
-
-std::vector<std::string> Words(const std::string& name) {
-    std::istringstream stream(name);
-    std::vector<std::string> words;
-    for (std::string word; stream >> word;) words.push_back(word);
-    return words;
 }
 
 bool IsOption(const std::string& token) {
@@ -106,30 +97,13 @@ std::vector<std::string> OptionNames(const CliCommand* command) {
     return names;
 }
 
-// The command whose words are the longest match at tokens[start...]
-// (cli_runner.cpp's rule).
-const CliCommand* MatchCommand(const std::vector<CliCommand>& table, const std::vector<std::string>& tokens,
-                               std::size_t start, std::size_t& wordCount) {
-    const CliCommand* best = nullptr;
-    wordCount = 0;
-    for (const auto& command : table) {
-        const auto words = Words(command.name);
-        if (words.empty() || words.size() <= wordCount || start + words.size() > tokens.size()) continue;
-        if (std::equal(words.begin(), words.end(), tokens.begin() + static_cast<std::ptrdiff_t>(start))) {
-            best = &command;
-            wordCount = words.size();
-        }
-    }
-    return best;
-}
-
 // The next word of every command whose name goes on from tokens[start...].
 std::vector<std::string> NextCommandWords(const std::vector<CliCommand>& table, const std::vector<std::string>& tokens,
                                           std::size_t start) {
     const std::size_t given = tokens.size() - start;
     std::vector<std::string> next;
     for (const auto& command : table) {
-        const auto words = Words(command.name);
+        const auto words = CommandWords(command.name);
         if (words.size() <= given) continue;
         if (std::equal(tokens.begin() + static_cast<std::ptrdiff_t>(start), tokens.end(), words.begin()))
             next.push_back(words[given]);
