@@ -6,7 +6,9 @@ KELVAD_BUILD_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libcups2-dev libudev-dev gettext
   qt6-translations-l10n
-  help2man bash-completion
+  help2man
+  # Its pkg-config file says where the completion of kelvad-printer goes.
+  bash-completion
 )
 # Without a display the program is started inside a virtual one (xvfb-run).
 KELVAD_RUN_PACKAGES=(
