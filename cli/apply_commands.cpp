@@ -257,6 +257,7 @@ std::vector<CliCommand> ApplyCommands() {
         kDiscoveryEnvironmentHelp;
     apply.minPositionals = 1;
     apply.maxPositionals = 1;
+    apply.fileArguments = true;
     apply.options = {
         {"discover", "", "apply to every printer the network search finds"},
         {"targets", "FILE", "apply to the printers FILE names, one link per line"},

@@ -39,6 +39,9 @@ std::vector<CliCommand> Barcode2dCommands() {
         "Also takes on or off, 1 or 0, the page's texts (\"2D Barcode Enable\", \"2D Barcode Disable\")\n"
         "or their index #0 or #1. Default: enable.";
     barcode.maxPositionals = 1;
+    barcode.argumentChoices = [](const std::vector<std::string>& given) {
+        return given.empty() ? std::vector<std::string>{"enable", "disable"} : std::vector<std::string>{};
+    };
     barcode.build = [](const CliArgs& args) { return Build2dBarcodeCommand({SwitchIndex(args)}); };
     return {barcode};
 }

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "cli/choice_texts.h"
 #include "cli/command_table.h"
 #include "cli/settings_options.h"
 #include "settings/base_command.h"
@@ -40,17 +41,17 @@ std::vector<CliCommand> BaseCommands() {
         "entry counted from 0; switches take on or off (or 1 or 0).\n\n" +
         CodePageHelp();
     base.options = {
-        {"code-page", "PAGE", "code page (default CHINESE; list above)"},
-        {"baud-rate", "RATE", "4800, 9600, 19200, 38400, 57600 or 115200 (default 19200)"},
-        {"parity", "PARITY", "None, Odd or Even (default None)"},
-        {"character", "FONT", "Font-A, Font-B or Font-C (default Font-A)"},
-        {"density", "DENSITY", "Normal or Dark (default Normal)"},
-        {"chars-per-line", "N", "characters per line, 48 or 40 (default 48)"},
-        {"buzzer", "on|off", "buzzer (default on)"},
-        {"drawer", "on|off", "cash drawer (default on)"},
-        {"cutter", "on|off", "cutter (default on)"},
-        {"buzzer-after-print", "on|off", "sound the buzzer after printing (default off)"},
-        {"auto-reprint", "on|off", "reprint the last receipt automatically (default off)"},
+        {"code-page", "PAGE", "code page (default CHINESE; list above)", ChoiceTexts(CodePageTable)},
+        {"baud-rate", "RATE", "4800, 9600, 19200, 38400, 57600 or 115200 (default 19200)", ChoiceTexts(BaudRateTexts)},
+        {"parity", "PARITY", "None, Odd or Even (default None)", ChoiceTexts(kBaseParityTexts)},
+        {"character", "FONT", "Font-A, Font-B or Font-C (default Font-A)", ChoiceTexts(kBaseCharacterTexts)},
+        {"density", "DENSITY", "Normal or Dark (default Normal)", ChoiceTexts(kBaseDensityTexts)},
+        {"chars-per-line", "N", "characters per line, 48 or 40 (default 48)", ChoiceTexts(kBaseCharsPerLineTexts)},
+        {"buzzer", "on|off", "buzzer (default on)", SwitchChoices()},
+        {"drawer", "on|off", "cash drawer (default on)", SwitchChoices()},
+        {"cutter", "on|off", "cutter (default on)", SwitchChoices()},
+        {"buzzer-after-print", "on|off", "sound the buzzer after printing (default off)", SwitchChoices()},
+        {"auto-reprint", "on|off", "reprint the last receipt automatically (default off)", SwitchChoices()},
     };
     base.build = BuildBase;
     return {base};

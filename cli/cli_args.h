@@ -20,8 +20,10 @@ namespace kelvad::cli {
 // when valueName is empty.
 struct CliOption {
     std::string name;       // without the leading "--"
-    std::string valueName;  // "PATH", "N"...; empty for a flag
+    std::string valueName;  // "PATH", "N"...; empty for a flag. A PATH or FILE is a file name.
     std::string help;
+    // The entries of a list (or on and off), offered by the shell completion.
+    std::vector<std::string> choices{};
 };
 
 // What the command line gave one command. The helpers never fail outright: a

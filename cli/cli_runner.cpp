@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <iomanip>
 #include <ostream>
-#include <sstream>
 
 #include "cli/link_target.h"
 #include "cli/progress_line.h"
@@ -35,13 +34,6 @@ struct Globals {
     bool help = false;
     bool version = false;
 };
-
-std::vector<std::string> Words(const std::string& name) {
-    std::istringstream stream(name);
-    std::vector<std::string> words;
-    for (std::string word; stream >> word;) words.push_back(word);
-    return words;
-}
 
 bool IsOptionToken(const std::string& token) {
     if (token.size() < 2 || token[0] != '-') return false;
@@ -136,7 +128,7 @@ void PrintCommandList(std::ostream& out, const std::vector<const CliCommand*>& c
 
 void PrintHelp(std::ostream& out, const std::vector<CliCommand>& table) {
     out << "Usage: " << kProgramName << " [--link LINK] [--dry-run] [--verbose] [--quiet] COMMAND [ARGS]\n"
-        << "       " << kProgramName << " COMMAND --help\n\n"
+        << "  or:  " << kProgramName << " COMMAND --help\n\n"
         << "Sends commands to a receipt printer over any of its links.\n\n"
         << "Commands:\n";
     std::vector<const CliCommand*> all;
@@ -176,22 +168,6 @@ void PrintCommandHelp(std::ostream& out, const CliCommand& command) {
         PrintOptions(out, command.options);
     }
     out << "\nSee " << kProgramName << " --help for the links and the exit status.\n";
-}
-
-// The command whose name's words are the longest match at tokens[start...].
-const CliCommand* MatchCommand(const std::vector<CliCommand>& table, const std::vector<std::string>& tokens,
-                               std::size_t start, std::size_t& wordCount) {
-    const CliCommand* best = nullptr;
-    wordCount = 0;
-    for (const auto& command : table) {
-        const auto words = Words(command.name);
-        if (words.empty() || words.size() <= wordCount || start + words.size() > tokens.size()) continue;
-        if (std::equal(words.begin(), words.end(), tokens.begin() + static_cast<std::ptrdiff_t>(start))) {
-            best = &command;
-            wordCount = words.size();
-        }
-    }
-    return best;
 }
 
 std::string NoticeLine(const Notice& notice) {
@@ -293,7 +269,7 @@ int RunCli(const std::vector<std::string>& tokens, const std::vector<CliCommand>
         // A group's name alone ("vxm"): list its commands.
         std::vector<const CliCommand*> group;
         for (const auto& c : table) {
-            if (Words(c.name).front() == tokens[i]) group.push_back(&c);
+            if (CommandWords(c.name).front() == tokens[i]) group.push_back(&c);
         }
         if (group.empty()) return UsageFailure(env, {"unknown command \"" + tokens[i] + "\""}, "--help");
         const bool help = std::find(tokens.begin(), tokens.end(), "--help") != tokens.end() ||

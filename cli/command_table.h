@@ -50,6 +50,10 @@ struct CliCommand {
     std::vector<CliOption> options;
     std::size_t minPositionals = 0;
     std::size_t maxPositionals = 0;  // kAnyCount for no limit
+    // What the shell completion offers for an argument: file names, or the
+    // entries that may follow the arguments already given.
+    bool fileArguments = false;
+    std::function<std::vector<std::string>(const std::vector<std::string>& given)> argumentChoices{};
 
     // A command that sends: the bytes, or the refusal (exit status 1; the
     // command line's own mistakes go to args.UsageError, exit status 2).
@@ -64,6 +68,14 @@ struct CliCommand {
 
 // Every command, in the order --help lists them.
 std::vector<CliCommand> CommandTable();
+
+// The words of a command's name ("vxm params": vxm, params).
+std::vector<std::string> CommandWords(const std::string& name);
+
+// The command whose name's words are the longest match at tokens[start...],
+// with the number of those words in `wordCount`; null when none matches.
+const CliCommand* MatchCommand(const std::vector<CliCommand>& table, const std::vector<std::string>& tokens,
+                               std::size_t start, std::size_t& wordCount);
 
 // The groups.
 std::vector<CliCommand> RawCommands();    // raw, selftest

@@ -196,7 +196,8 @@ std::vector<CliCommand> DiscoverCommands() {
                               {"ip", "A.B.C.D", "new IP address"},
                               {"mask", "A.B.C.D", "new subnet mask"},
                               {"gateway", "A.B.C.D", "new default gateway"},
-                              {"duplex", "MODE", ChoiceHelp(kDuplexEntries) + "; default \"Auto Detect\""}});
+                              {"duplex", "MODE", ChoiceHelp(kDuplexEntries) + "; default \"Auto Detect\"",
+                               ChoiceTexts(kDuplexEntries)}});
     netparams.run = RunNetParams;
 
     return {discover, reboot, netparams};

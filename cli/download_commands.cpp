@@ -95,6 +95,7 @@ std::vector<CliCommand> DownloadCommands() {
         "send. A file that changes size after the check is refused with \"Invalid Firmware\".";
     firmware.minPositionals = 1;
     firmware.maxPositionals = 1;
+    firmware.fileArguments = true;
     firmware.buildPieces = BuildFirmware;
 
     CliCommand logos;
@@ -112,6 +113,7 @@ std::vector<CliCommand> DownloadCommands() {
         "To see the dots first: logos --preview OUT.png FILE...";
     logos.minPositionals = 1;
     logos.maxPositionals = kAnyCount;
+    logos.fileArguments = true;
     logos.buildPieces = BuildLogos;
 
     CliCommand preview;
@@ -123,6 +125,7 @@ std::vector<CliCommand> DownloadCommands() {
         "files, OUT-1.png, OUT-2.png... in the order given.";
     preview.minPositionals = 2;
     preview.maxPositionals = kAnyCount;
+    preview.fileArguments = true;
     preview.run = RunPreview;
 
     return {firmware, logos, preview};

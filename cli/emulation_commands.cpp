@@ -49,6 +49,16 @@ std::string RowsHelp() {
     return text + "(* the default)";
 }
 
+// The rows, then the entries of the row given.
+std::vector<std::string> RowChoices(const std::vector<std::string>& given) {
+    std::vector<std::string> choices;
+    for (const EmulationRowInfo& row : kEmulationRows) {
+        if (given.empty()) choices.emplace_back(row.name);
+        if (given.size() == 1 && EqualsIgnoringCase(row.name, given[0])) choices = ChoiceTexts(row.entries);
+    }
+    return choices;
+}
+
 }  // namespace
 
 std::vector<CliCommand> EmulationCommands() {
@@ -59,6 +69,7 @@ std::vector<CliCommand> EmulationCommands() {
     emulation.details = RowsHelp();
     emulation.minPositionals = 1;
     emulation.maxPositionals = 2;
+    emulation.argumentChoices = RowChoices;
     emulation.build = BuildEmulation;
     return {emulation};
 }

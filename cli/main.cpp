@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/cli_runner.h"
+#include "cli/completion.h"
 #include "common/transfer.h"
 #include "l10n/message_catalog.h"
 #include "link/serial_line.h"
@@ -48,6 +49,9 @@ int main(int argc, char** argv) {
     InstallSignalHandlers();
     kelvad::BindMessageCatalog();
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    // The shell's questions while the operator presses Tab.
+    if (const auto status = kelvad::cli::RunCompletionRequest(arguments, kelvad::cli::CommandTable(), std::cout))
+        return *status;
     const char* link = std::getenv(kelvad::cli::kLinkVariable);
     kelvad::cli::CliEnvironment env{std::cin, std::cout, std::cerr,
                                     link ? std::optional<std::string>(link) : std::nullopt};

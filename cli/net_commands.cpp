@@ -83,13 +83,14 @@ std::vector<CliCommand> NetCommands() {
     CliCommand duplex;
     duplex.name = "net duplex";
     duplex.summary = "set the Ethernet duplex mode";
-    duplex.options = {{"duplex-mode", "MODE", ChoiceHelp(kDuplexEntries) + "; default \"100Mbps Full Duplex\""}};
+    duplex.options = {{"duplex-mode", "MODE", ChoiceHelp(kDuplexEntries) + "; default \"100Mbps Full Duplex\"",
+                       ChoiceTexts(kDuplexEntries)}};
     duplex.build = BuildDuplex;
 
     CliCommand dhcp;
     dhcp.name = "net dhcp";
     dhcp.summary = "switch address assignment by DHCP on or off";
-    dhcp.options = {{"dhcp", "CHOICE", ChoiceHelp(kDhcpEntries) + "; default \"Disable\""}};
+    dhcp.options = {{"dhcp", "CHOICE", ChoiceHelp(kDhcpEntries) + "; default \"Disable\"", ChoiceTexts(kDhcpEntries)}};
     dhcp.build = BuildDhcp;
 
     return {ip, mac, duplex, dhcp};

@@ -29,10 +29,10 @@ std::vector<CliCommand> SerialCommands() {
         "the entry it starts (--stop-bits 2 is \"2 bits\", --data-bits 7 is \"7 bits\"); #N is the\n"
         "entry counted from 0.";
     serial.options = {
-        {"data-bits", "BITS", ChoiceHelp(kDataBitsEntries) + "; default \"8 bits\""},
-        {"parity", "PARITY", ChoiceHelp(kParityEntries) + "; default \"None\""},
-        {"stop-bits", "BITS", ChoiceHelp(kStopBitsEntries) + "; default \"1 bit\""},
-        {"handshake", "HANDSHAKE", ChoiceHelp(kHandshakeEntries) + "; default \"XON/XOFF\""},
+        {"data-bits", "BITS", ChoiceHelp(kDataBitsEntries) + "; default \"8 bits\"", ChoiceTexts(kDataBitsEntries)},
+        {"parity", "PARITY", ChoiceHelp(kParityEntries) + "; default \"None\"", ChoiceTexts(kParityEntries)},
+        {"stop-bits", "BITS", ChoiceHelp(kStopBitsEntries) + "; default \"1 bit\"", ChoiceTexts(kStopBitsEntries)},
+        {"handshake", "HANDSHAKE", ChoiceHelp(kHandshakeEntries) + "; default \"XON/XOFF\"", ChoiceTexts(kHandshakeEntries)},
     };
     serial.build = BuildSerial;
     return {serial};

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "cli/choice_texts.h"
 #include "cli/command_table.h"
 #include "cli/secret_input.h"
 #include "cli/settings_options.h"
@@ -13,12 +14,15 @@ namespace kelvad::cli {
 
 namespace {
 
+// The VXM page lists the baud rates from 9600 on.
+std::span<const std::string_view> VxmBaudRates() {
+    return std::span<const std::string_view>(BaudRateTexts).subspan(kVxmBaudRateFirst);
+}
+
 Result<PrinterCommand> BuildParams(const CliArgs& args) {
     const VxmParameters defaults;
     VxmParameters p;
-    p.baudRateIndex =
-        args.Choice("baud-rate", std::span<const std::string_view>(BaudRateTexts).subspan(kVxmBaudRateFirst),
-                    defaults.baudRateIndex);
+    p.baudRateIndex = args.Choice("baud-rate", VxmBaudRates(), defaults.baudRateIndex);
     p.codePageRow = CodePageOption(args, "code-page", defaults.codePageRow);
     p.densityIndex = args.Choice("density", kVxmDensityTexts, defaults.densityIndex);
     p.fontIndex = args.Choice("font", kVxmFontTexts, defaults.fontIndex);
@@ -68,11 +72,12 @@ std::vector<CliCommand> VxmCommands() {
         "entry counted from 0. The four numbers are whole numbers from 0 to 65535.\n\n" +
         CodePageHelp();
     params.options = {
-        {"baud-rate", "RATE", "9600, 19200, 38400, 57600 or 115200 (default 9600)"},
-        {"code-page", "PAGE", "code page (default UNICODE; list above)"},
-        {"density", "DENSITY", "Low, Normal or Dark (default Low)"},
-        {"font", "FONT", "A-12*24, B-9*24, C-9*17, D-8*16 or E-16*18 (default A-12*24)"},
-        {"line-end", "END", "the CHS/Line list: LF(0x0A) or CR(0x0D) (default CR(0x0D))"},
+        {"baud-rate", "RATE", "9600, 19200, 38400, 57600 or 115200 (default 9600)", ChoiceTexts(VxmBaudRates())},
+        {"code-page", "PAGE", "code page (default UNICODE; list above)", ChoiceTexts(CodePageTable)},
+        {"density", "DENSITY", "Low, Normal or Dark (default Low)", ChoiceTexts(kVxmDensityTexts)},
+        {"font", "FONT", "A-12*24, B-9*24, C-9*17, D-8*16 or E-16*18 (default A-12*24)", ChoiceTexts(kVxmFontTexts)},
+        {"line-end", "END", "the CHS/Line list: LF(0x0A) or CR(0x0D) (default CR(0x0D))",
+         ChoiceTexts(kVxmLineEndTexts)},
         {"idle-time", "S", "idle time in seconds (default 0)"},
         {"off-time", "S", "off time in seconds (default 0)"},
         {"max-feed", "MM", "maximum feed in millimetres (default 200)"},

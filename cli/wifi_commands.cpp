@@ -83,11 +83,13 @@ std::vector<CliCommand> WifiCommands() {
         "Wi-Fi page when no security is chosen. --dry-run prints the bytes, key included.";
     wifi.options = {
         {"ssid", "NAME", "network name (required; at most 255 bytes)"},
-        {"mode", "MODE", ChoiceHelp(kWifiModeEntries) + "; default \"STA\""},
-        {"security", "SECURITY", ChoiceHelp(kSecurityEntries) + ", or open, wpa; default none (as WEP)"},
-        {"wpa-type", "TYPE", ChoiceHelp(kWpaTypeEntries) + "; default \"WPA-PSK\""},
-        {"encryption", "ENCRYPTION", ChoiceHelp(kWpaEncryptionEntries) + ", or TKIP for \"TPIK\"; default \"AES\""},
-        {"wep-type", "TYPE", ChoiceHelp(kWepTypeEntries) + "; default \"OPEN\""},
+        {"mode", "MODE", ChoiceHelp(kWifiModeEntries) + "; default \"STA\"", ChoiceTexts(kWifiModeEntries)},
+        {"security", "SECURITY", ChoiceHelp(kSecurityEntries) + ", or open, wpa; default none (as WEP)",
+         ChoiceTexts(kSecurityEntries)},
+        {"wpa-type", "TYPE", ChoiceHelp(kWpaTypeEntries) + "; default \"WPA-PSK\"", ChoiceTexts(kWpaTypeEntries)},
+        {"encryption", "ENCRYPTION", ChoiceHelp(kWpaEncryptionEntries) + ", or TKIP for \"TPIK\"; default \"AES\"",
+         ChoiceTexts(kWpaEncryptionEntries)},
+        {"wep-type", "TYPE", ChoiceHelp(kWepTypeEntries) + "; default \"OPEN\"", ChoiceTexts(kWepTypeEntries)},
         {kKeyFileOption, "PATH", "read the key from PATH (\"-\" for all of standard input)"},
     };
     wifi.build = BuildWifi;

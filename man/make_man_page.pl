@@ -7,11 +7,13 @@
 #
 # The page is dated by the newest entry of the package changelog, so the same
 # sources always give the same page, and every character outside ASCII is
-# written as a groff escape, so the page renders without a preprocessor.
+# written as a groff escape, so the page renders without a preprocessor, with
+# an ASCII fallback for terminals without the character.
 use strict;
 use warnings;
 use Getopt::Long;
 use Time::Local qw(timegm);
+use Unicode::Normalize qw(NFKD);
 
 my ($program, $name, $version, $include, $changelog, $output_dir, $commands);
 GetOptions(
@@ -94,10 +96,31 @@ sub command_section {
     return $section;
 }
 
+# A terminal without UTF-8 (LANG=C, man -Tascii) has no glyph for most of
+# those characters, and groff would warn and leave them out: each gets a
+# fallback (.fchar) for such devices, its compatibility form in ASCII (the
+# full-width comma of a code page's name is a comma there).
+sub ascii_fallbacks {
+    my ($text) = @_;
+    my %seen;
+    my $requests = '';
+    for my $char (sort grep { !$seen{$_}++ } $text =~ /([^\x00-\x7f])/g) {
+        my $ascii = NFKD($char);
+        $ascii =~ s/[^\x20-\x7e]//g;
+        $ascii = '?' if $ascii eq '';
+        $ascii =~ s/\\/\\e/g;
+        $ascii =~ s/ /\\ /g;
+        $requests .= sprintf(".fchar \\[u%04X] %s\n", ord $char, $ascii);
+    }
+    return $requests;
+}
+
 sub ascii_roff {
     my ($text) = @_;
     utf8::decode($text) or die "$0: the page of $name is not UTF-8\n";
+    my $fallbacks = ascii_fallbacks($text);
     $text =~ s/([^\x00-\x7f])/sprintf('\\[u%04X]', ord $1)/ge;
+    $text =~ s/^(\.TH .*\n)/$1$fallbacks/m or die "$0: the page of $name has no .TH line\n" if $fallbacks;
     return $text;
 }
 

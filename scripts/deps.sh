@@ -7,6 +7,8 @@ KELVAD_BUILD_PACKAGES=(
   libcups2-dev libudev-dev zlib1g-dev gettext
   qt6-translations-l10n
   help2man
+  # Its pkg-config file says where the completion of kelvad-printer goes.
+  bash-completion
 )
 # Without a display the program is started inside a virtual one (xvfb-run).
 KELVAD_RUN_PACKAGES=(
@@ -19,12 +21,12 @@ KELVAD_TEST_PACKAGES=(
   iproute2 xvfb xauth
   clang-14 libclang-rt-14-dev
   socat time
-  lintian desktop-file-utils file groff-base man-db
+  lintian desktop-file-utils file groff-base man-db appstream
 )
 # Building the Debian package (scripts/package.sh): dpkg-shlibdeps computes
 # the dependencies, and needs file to tell the programs apart.
 KELVAD_PACKAGE_PACKAGES=(
-  dpkg-dev file lintian desktop-file-utils
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 # Installing it into a fresh Debian 12 (scripts/deb_chroot_test.sh).
 KELVAD_CHROOT_PACKAGES=(

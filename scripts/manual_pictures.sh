@@ -13,6 +13,9 @@ source "$root/scripts/deps.sh"
 kelvad_install_packages "${KELVAD_BUILD_PACKAGES[@]}" "${KELVAD_TEST_PACKAGES[@]}"
 
 build="$root/build"
+# Run through sudo, the build folder and the pictures go back to the caller.
+source "$root/scripts/build_owner.sh"
+kelvad_return_to_sudo_caller_on_exit "$build" "$root/docs/manual"
 options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVAD_BUILD_TESTS=ON)
 command -v ccache >/dev/null 2>&1 && options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$root" -B "$build" -G Ninja "${options[@]}" >/dev/null
@@ -23,7 +26,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 output="$(mktemp -d)"
-trap 'rm -rf "$output"' EXIT
+trap 'rm -rf "$output"; kelvad_return_folders' EXIT
 QT_QPA_PLATFORM=offscreen LANGUAGE= LC_ALL=C.UTF-8 KELVAD_TEST_OUTPUT_DIR="$output" \
   "$build/bin/test_app_manual_pictures_ui_test"
 

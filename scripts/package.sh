@@ -11,6 +11,10 @@ source "$root/scripts/deps.sh"
 kelvad_install_packages "${KELVAD_BUILD_PACKAGES[@]}" "${KELVAD_PACKAGE_PACKAGES[@]}"
 
 build="$root/build-deb"
+# Run through sudo (or from sudo scripts/deb_chroot_test.sh), the folder goes
+# back to the caller.
+source "$root/scripts/build_owner.sh"
+kelvad_return_to_sudo_caller_on_exit "$build"
 # Debian's flags, with its preprocessor flags (the fortified functions) given
 # to the compiler; the file prefix map keeps the build folder out of the programs.
 # Every hardening feature, bindnow (a read-only symbol table) included.

@@ -8,13 +8,18 @@ source "$root/scripts/deps.sh"
 source "$root/scripts/build_app.sh"
 kelvad_build_app "$root"
 
+# Without a display the window cannot start. A window under a virtual display
+# would be one nobody sees, so the build is kept and the way on is shown; the
+# exit status is the program's own for "no display".
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   kelvad_install_packages "${KELVAD_RUN_PACKAGES[@]}"
   cat >&2 <<MSG
-Built $build/bin/kelvad-printer-tool, but there is no display to show its window on.
-Run it inside a virtual display:   xvfb-run -a $build/bin/kelvad-printer-tool
-or use the command-line tool:      $build/bin/kelvad-printer --help
+The build worked: $build/bin/kelvad-printer-tool
+The window was not started: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set).
+Send commands without a window:    $build/bin/kelvad-printer --help
+Run the window on a virtual display (for scripts and screenshots):
+                                   xvfb-run -a $build/bin/kelvad-printer-tool
 MSG
-  exit 1
+  exit 3
 fi
 exec "$build/bin/kelvad-printer-tool" "$@"

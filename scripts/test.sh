@@ -2,7 +2,8 @@
 # Installs what the build and the tests need, builds, and runs every test.
 # --sanitize builds into build-sanitize with AddressSanitizer and
 # UndefinedBehaviorSanitizer; --tsan is described below. Exits non-zero when
-# anything fails, and when no test was found.
+# anything fails, and when no test was found. Lists the skipped tests with their
+# reasons at the end.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/deps.sh"
@@ -39,7 +40,20 @@ fi
 options+=(-DKELVAD_WERROR="$werror")
 command -v ccache >/dev/null 2>&1 && options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
+# Run through sudo, the build folder goes back to the caller at the end.
+source "$root/scripts/build_owner.sh"
+kelvad_return_to_sudo_caller_on_exit "$build"
+
 cmake -S "$root" -B "$build" -G Ninja "${options[@]}" >/dev/null
 cmake --build "$build" --parallel "${targets[@]}"
 cd "$build"
-ctest --output-on-failure --no-tests=error --parallel "$(nproc)" --timeout 600 "${selection[@]}"
+
+# The report keeps every test's output, so the skip reasons can be shown.
+source "$root/scripts/skip_reasons.sh"
+report="$build/Testing/ctest-report.xml"
+rm -f "$report"
+status=0
+ctest --output-on-failure --no-tests=error --parallel "$(nproc)" --timeout 600 "${selection[@]}" \
+  --output-junit "$report" --test-output-size-passed 65536 || status=$?
+kelvad_print_skip_reasons "$report"
+exit $status

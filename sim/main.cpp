@@ -44,6 +44,10 @@ int main(int argc, char** argv) {
         std::cout << kSimUsage;
         return 0;
     }
+    if (options.version) {
+        std::cout << "kelvad-printer-sim " KELVAD_VERSION "\n";
+        return 0;
+    }
 
     PrinterState state;
     if (!options.stateFile.empty()) {

@@ -36,6 +36,7 @@ const char* const kSimUsage =
     "  --paper-near-end     answer status requests with the paper near its end\n"
     "  --cover-open         answer status requests with the cover open (the printer is offline)\n"
     "  --offline            answer status requests as offline\n"
+    "  --version            print the version and exit\n"
     "\n"
     "Status requests (DLE EOT 1-4, GS r 1/2) are answered at once on the TCP connection or the\n"
     "pty they came on. While it runs, SIGUSR1 moves the paper on (adequate, near its end, out,\n"
@@ -67,6 +68,8 @@ SimOptionsRead ReadSimOptions(const std::vector<std::string>& arguments) {
         };
         if (name == "--help" || name == "-h") {
             o.help = true;
+        } else if (name == "--version") {
+            o.version = true;
         } else if (name == "--no-search") {
             o.search = false;
         } else if (name == "--pty") {

@@ -33,6 +33,7 @@ struct SimOptions {
     std::uint64_t resetAfter = 0;     // bytes on a connection before it is reset; 0: never
     bool refuse = false;              // the TCP port refuses connections
     bool help = false;
+    bool version = false;
 };
 
 struct SimOptionsRead {

@@ -56,7 +56,7 @@ TEST(MainProgramTest, WithoutADisplayItSaysWhatToDoInstead) {
 TEST(MainProgramTest, HelpAndVersionNeedNoDisplay) {
     const ProgramRun version = RunProgram(kNoDisplay, "--version");
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, "kelvad-printer-tool 1.1\n");
+    EXPECT_EQ(version.out, "kelvad-printer-tool " KELVAD_VERSION "\n");
 
     const ProgramRun help = RunProgram(kNoDisplay, "--help");
     EXPECT_EQ(help.exitCode, 0);

@@ -122,7 +122,7 @@ std::string TcpLink(const kelvad::test::LoopbackPrinter& printer) {
 TEST(KelvadPrinter, HelpAndVersion) {
     const ToolRun version = RunTool({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "kelvad-printer 1.1\n");
+    EXPECT_EQ(version.out, "kelvad-printer " KELVAD_VERSION "\n");
 
     const ToolRun help = RunTool({"--help"});
     EXPECT_EQ(help.status, 0);

@@ -43,7 +43,11 @@ public:
         b_ = "kvd-b-" + std::to_string(tag);
         subnet_ = "10." + std::to_string(tag % 250 + 1) + "." + std::to_string(random() % 250 + 1) + ".";
         const std::string vethA = "kvda" + std::to_string(tag), vethB = "kvdb" + std::to_string(tag);
-        ok_ = Ip({"netns", "add", a_}) && Ip({"netns", "add", b_}) &&
+        // Where "ip netns" cannot work at all (a chroot whose root is not a
+        // mount point, a container without the right to mount), the first
+        // namespace is not made: that is a missing prerequisite, not a fault.
+        created_ = Ip({"netns", "add", a_});
+        ok_ = created_ && Ip({"netns", "add", b_}) &&
               Ip({"-n", a_, "link", "add", vethA, "type", "veth", "peer", "name", vethB, "netns", b_}) &&
               Ip({"-n", a_, "addr", "add", subnet_ + "1/24", "dev", vethA}) &&
               Ip({"-n", b_, "addr", "add", subnet_ + "2/24", "dev", vethB}) &&
@@ -53,6 +57,7 @@ public:
               Ip({"-n", a_, "route", "add", "default", "dev", vethA});
     }
     ~NamespacePair() {
+        if (!created_) return;
         // Deleting a namespace deletes its end of the veth pair, and so the pair.
         Ip({"netns", "del", a_});
         Ip({"netns", "del", b_});
@@ -60,6 +65,7 @@ public:
     NamespacePair(const NamespacePair&) = delete;
     NamespacePair& operator=(const NamespacePair&) = delete;
 
+    bool Created() const { return created_; }
     bool Ok() const { return ok_; }
     const std::string& Error() const { return error_; }
     const std::string& A() const { return a_; }
@@ -75,6 +81,7 @@ private:
     }
 
     std::string a_, b_, subnet_, error_;
+    bool created_ = false;
     bool ok_ = false;
 };
 
@@ -143,6 +150,7 @@ TEST(DiscoveryNamespaces, ThePrinterInTheOtherNamespaceAnswersTheBroadcast) {
     KELVAD_REQUIRE(kelvad::test::IsRoot(), "creating network namespaces needs root");
     KELVAD_REQUIRE(!IpTool().empty(), "the ip tool (iproute2) is not installed");
     NamespacePair namespaces;
+    KELVAD_REQUIRE(namespaces.Created(), "ip netns cannot create a network namespace here: " << namespaces.Error());
     ASSERT_TRUE(namespaces.Ok()) << namespaces.Error();
     StandInProcess printer(namespaces.B());
     ASSERT_TRUE(printer.WaitReady());

@@ -14,6 +14,7 @@ require_tool dpkg-shlibdeps dpkg-dev
 require_tool file file
 require_tool lintian lintian
 require_tool desktop-file-validate desktop-file-utils
+require_tool appstreamcli appstream
 require_tool readelf binutils
 
 scratch=$(mktemp -d)
@@ -55,6 +56,8 @@ lrwxrwxrwx|/usr/bin/kelvad-printer-tool|../lib/kelvad-printer-tool/kelvad-printe
 -rw-r--r--|/usr/lib/kelvad-printer-tool/Lang/zh_CN/LC_MESSAGES/PrinterConfig.mo|
 -rw-r--r--|/usr/lib/udev/rules.d/60-kelvad-printer.rules|
 -rw-r--r--|/usr/share/applications/kelvad-printer-tool.desktop|
+-rw-r--r--|/usr/share/metainfo/example.kelvad.PrinterTool.metainfo.xml|
+-rw-r--r--|/usr/share/bash-completion/completions/kelvad-printer|
 -rw-r--r--|/usr/share/icons/hicolor/scalable/apps/kelvad-printer-tool.svg|
 -rw-r--r--|/usr/share/icons/hicolor/48x48/apps/kelvad-printer-tool.png|
 -rw-r--r--|/usr/share/icons/hicolor/256x256/apps/kelvad-printer-tool.png|
@@ -74,6 +77,17 @@ root_dir="$scratch/root"
 dpkg-deb -x "$deb" "$root_dir"
 desktop-file-validate "$root_dir/usr/share/applications/kelvad-printer-tool.desktop" ||
   fail "desktop-file-validate"
+# As a software centre reads the installed tree: the metadata is valid, names
+# the packaged desktop entry and has screenshots and a release. No network here.
+appstreamcli validate-tree --no-net "$root_dir" >"$scratch/appstream.log" 2>&1 ||
+  fail "appstreamcli validate-tree: $(cat "$scratch/appstream.log")"
+metainfo="$root_dir/usr/share/metainfo/example.kelvad.PrinterTool.metainfo.xml"
+launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
+[ -f "$root_dir/usr/share/applications/$launchable" ] || fail "the metadata launches '$launchable', not a packaged desktop entry"
+grep -q '<screenshot type="default">' "$metainfo" || fail "the metadata has no default screenshot"
+grep -q '<release version=' "$metainfo" || fail "the metadata has no release"
+cmp -s "$root_dir/usr/share/bash-completion/completions/kelvad-printer" "$build_dir/completions/kelvad-printer" ||
+  fail "the packaged bash completion is not what kelvad-printer --bash-completion writes"
 cmp -s "$root_dir/usr/lib/udev/rules.d/60-kelvad-printer.rules" "$source_dir/resources/60-kelvad-printer.rules" ||
   fail "the packaged udev rule is not resources/60-kelvad-printer.rules"
 cmp -s <(gzip -dc "$root_dir/usr/share/doc/kelvad-printer-tool/changelog.Debian.gz") \

@@ -25,12 +25,24 @@ for program in kelvad-printer kelvad-printer-sim kelvad-printer-tool; do
   [ -z "$warnings" ] || fail "$program.1: groff warns: $warnings"
   warnings=$(MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 "$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "$program.1: man warns: $warnings"
+  # Without a UTF-8 locale too (the code page names hold characters beyond ASCII).
+  warnings=$(groff -man -Tascii -ww -z "$page" 2>&1)
+  [ -z "$warnings" ] || fail "$program.1: groff -Tascii warns: $warnings"
+  warnings=$(LC_ALL=C MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "$program.1: man warns in the C locale: $warnings"
   LC_ALL=C grep -q '[^[:print:][:space:]]' "$page" && fail "$program.1 holds bytes outside ASCII"
 
   rendered=$(MANWIDTH=200 man -l "$page" 2>/dev/null)
   for section in NAME SYNOPSIS DESCRIPTION "SEE ALSO"; do
     grep -q "^$section" <<<"$rendered" || fail "$program.1 has no $section section"
   done
+  # Every usage line of the help is in the synopsis, none in the description.
+  synopsis=$(sed -n '/^SYNOPSIS/,/^DESCRIPTION/p' <<<"$rendered")
+  description=$(sed -n '/^DESCRIPTION/,/^[A-Z]/{/^DESCRIPTION/!p}' <<<"$rendered")
+  while IFS= read -r usage; do
+    grep -qF -- "$usage" <<<"$synopsis" || fail "$program.1's synopsis lacks '$usage'"
+    grep -qF -- "$usage" <<<"$description" && fail "$program.1's description holds the usage '$usage'"
+  done < <("$bin_dir/$program" --help | sed -n -E 's/^(Usage|  or): +//p')
   # A page built from an older program would lack what its help says now.
   for option in $("$bin_dir/$program" --help | grep -o -- '--[a-z][a-z0-9-]*' | sort -u); do
     grep -q -- "$option" <<<"$rendered" || fail "$program.1 does not mention $option"

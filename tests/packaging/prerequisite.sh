@@ -1,4 +1,4 @@
-# What the packaging checks need. A missing tool skips the check (exit 77,
+# What the packaging and script checks need. A missing tool skips the check (exit 77,
 # which ctest reports as skipped) on a developer's machine and fails it in CI
 # (CI=true), where scripts/deps.sh installs everything.
 require_tool() {
@@ -9,5 +9,16 @@ require_tool() {
     exit 1
   fi
   echo "SKIP: $tool is missing (install the package $package)"
+  exit 77
+}
+# What a check needs root for: skipped without it, except in CI (which runs as root).
+require_root() {
+  local why=$1
+  [ "$(id -u)" -eq 0 ] && return 0
+  if [ "${CI:-}" = "true" ]; then
+    echo "FAIL: not root, which $why needs"
+    exit 1
+  fi
+  echo "SKIP: $why needs root"
   exit 77
 }
