@@ -81,8 +81,9 @@ c="$(start_printer c)"
 [ -s "$work/expected.bin" ] || { echo "FAIL: the dry run printed no bytes"; exit 1; }
 
 # Runs the module once; the JSON callback's host result lands in $work/result.json.
+# PRINTERS is the task's choice of printers as YAML flow mapping entries.
 run_module() {
-  local targets_json="$1" profile="$2"
+  local printers="$1" profile="$2"
   shift 2
   cat >"$work/play.yml" <<EOF
 - hosts: localhost
@@ -90,9 +91,10 @@ run_module() {
   gather_facts: false
   tasks:
     - name: Give the store's printers the profile
+      environment: {$discovery_environment}
       kelvad.printers.apply_profile:
         profile: "$profile"
-        targets: $targets_json
+        $printers
         wifi_key: "{{ wifi_key }}"
         record: "$work/record/applied.json"
         executable: "$bin/kelvad-printer"
@@ -138,7 +140,8 @@ holds_profile() {
   done
 }
 
-three="[\"$a\", \"$b\", \"$c\"]"
+three="targets: [\"$a\", \"$b\", \"$c\"]"
+discovery_environment=""
 
 run_module "$three" "$work/shop.kprofile"
 expect "first run" "r.get('failed', False)" "False"
@@ -162,15 +165,45 @@ expect "check mode hides the key" \
 holds_profile a b c
 
 d="$(start_printer d --reset-after 5)"
-run_module "[\"$a\", \"$d\"]" "$work/shop.kprofile"
+run_module "targets: [\"$a\", \"$d\"]" "$work/shop.kprofile"
 expect "a printer that resets fails the host" "r.get('failed', False)" "True"
 expect "the failure names the printer" "'$d' in r['msg']" "True"
 expect "the printer that held the profile is left alone" "[p['changed'] for p in r['printers']]" "[False, False]"
 holds_profile a
 
-run_module "[\"$a\", \"$d\"]" "$work/shop.kprofile" >/dev/null
+run_module "targets: [\"$a\", \"$d\"]" "$work/shop.kprofile" >/dev/null
 expect "the resetting printer is tried again" "r.get('failed', False)" "True"
 
-run_module "[\"$a\"]" "$work/shop.kprofile"
-expect "record kept across runs" "r['changed']" "False"
+run_module "link: \"$a\"" "$work/shop.kprofile"
+expect "one link, already confirmed" "r['changed']" "False"
+
+# Every printer the search finds, remembered by MAC: two virtual printers on
+# addresses of their own share one raw port and take the search broadcast
+# on loopback.
+free_port() {
+  python3 -c 'import socket,sys; s=socket.socket(socket.AF_INET, getattr(socket, sys.argv[1])); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])' "$1"
+}
+search_port="$(free_port SOCK_DGRAM)"
+reply_port="$(free_port SOCK_DGRAM)"
+raw_port="$(free_port SOCK_STREAM)"
+for i in 1 2; do
+  "$bin/kelvad-printer-sim" --bind "127.0.2.$i" --port "$raw_port" --search-bind 127.255.255.255 \
+    --search-port "$search_port" --reply-port "$reply_port" --mac "02:00:00:00:00:0$i" \
+    --record "$work/found$i.rec" >"$work/found$i.out" 2>&1 &
+  sims+=($!)
+  for _ in $(seq 1 100); do grep -q "answering on UDP" "$work/found$i.out" && break; sleep 0.1; done
+  : >>"$work/found$i.rec"
+done
+discovery_environment="KELVAD_DISCOVERY_DESTINATION: \"127.255.255.255:$search_port\", KELVAD_DISCOVERY_SOURCE_PORT: \"0\", KELVAD_DISCOVERY_REPLY: \"127.0.0.1:$reply_port\""
+found="discover: true
+        discover_timeout: 1
+        local_address: 127.0.0.1
+        printer_port: $raw_port"
+run_module "$found" "$work/shop.kprofile"
+expect "the search's printers" "sorted((p['printer'], p['mac'], p['changed'], p['ok']) for p in r['printers'])" \
+  "[('127.0.2.1', '02:00:00:00:00:01', True, True), ('127.0.2.2', '02:00:00:00:00:02', True, True)]"
+holds_profile found1 found2
+run_module "$found" "$work/shop.kprofile"
+expect "found again by MAC, nothing to send" "r['changed']" "False"
+holds_profile found1 found2
 echo "PASS"
