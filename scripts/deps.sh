@@ -22,6 +22,7 @@ KELVAD_TEST_PACKAGES=(
   clang-14 libclang-rt-14-dev
   socat time
   lintian desktop-file-utils file groff-base man-db appstream
+  ansible-core pycodestyle pylint yamllint python3-voluptuous xxd
 )
 # Building the Debian package (scripts/package.sh): dpkg-shlibdeps computes
 # the dependencies, and needs file to tell the programs apart.
