@@ -1,5 +1,6 @@
 #include "common/transfer.h"
 
+#include <fcntl.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -7,7 +8,14 @@
 
 namespace kelvad {
 
-CancelFlag::CancelFlag() noexcept : fd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+CancelFlag::CancelFlag() noexcept {
+    const int fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (fd < 0) return;
+    // Above the standard descriptors: made before main with standard input
+    // closed, it would otherwise become descriptor 0 and be read as the input.
+    fd_ = fd > STDERR_FILENO ? fd : ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    if (fd_ != fd) ::close(fd);
+}
 
 CancelFlag::~CancelFlag() {
     if (fd_ >= 0) ::close(fd_);

@@ -7,6 +7,8 @@
 #include <thread>
 #include <type_traits>
 
+#include "link/cancellable_wait.h"
+
 namespace kelvad {
 
 namespace {
@@ -95,7 +97,10 @@ std::vector<PrinterResult> ApplyToFleet(const std::vector<FleetPrinter>& printer
     std::vector<std::thread> workers;
     for (std::size_t i = 0; i < std::min(wanted, printers.size()); ++i) {
         try {
-            workers.emplace_back(work);
+            workers.emplace_back([&] {
+                BlockStopSignalsInThisThread();
+                work();
+            });
         } catch (const std::system_error&) {
             break;  // the system gives no more threads: those running share the work
         }

@@ -1,5 +1,8 @@
 #include "link/cancellable_wait.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <cerrno>
 
@@ -51,6 +54,13 @@ bool SleepUnlessCancelled(Clock::time_point deadline, const TransferControl& con
         if (n < 0 && errno != EINTR) return control.Cancelled();
     }
     return true;
+}
+
+void BlockStopSignalsInThisThread() {
+    sigset_t stop;
+    sigemptyset(&stop);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stop, signal);
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
 }
 
 }  // namespace kelvad

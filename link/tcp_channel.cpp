@@ -168,7 +168,7 @@ Outcome TcpTransport::ConfirmDelivery(const TransferControl& control) {
         sendingShut_ = true;
     }
     const auto stall = std::chrono::milliseconds(std::max(settings_.sendTimeoutMs, 1));
-    const auto quiet = std::min(kTcpQuietAfterDelivery, std::chrono::milliseconds(std::max(settings_.receiveTimeoutMs, 0)));
+    const auto quiet = std::chrono::milliseconds(std::max(settings_.receiveTimeoutMs, 0));
     std::uint64_t seen = AcknowledgedNow();
     auto lastProgress = Clock::now();
     std::size_t replies = 0;

@@ -1,11 +1,10 @@
 #pragma once
 // The TCP command channel to a printer's raw port. Delivery is confirmed: a
 // send succeeds once the printer's side acknowledged every byte and then
-// ended the connection in order (or stayed quiet for kTcpQuietAfterDelivery);
+// ended the connection in order (or stayed quiet for the receive time-out);
 // a reset, an early close or a stall at any point fails with how much the
 // printer took.
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,14 +20,6 @@
 namespace kelvad {
 
 inline constexpr std::int32_t kTcpChunkInlineSize = 1024;
-
-// A printer that keeps the connection open after it acknowledged every byte
-// and our end of the sending side is a success after this much quiet. A
-// printer that rejects what it got resets the connection as it reads it: a
-// receipt printer reads a few kilobytes of buffered input within a fraction of
-// a second, so two seconds leave a wide margin, while each send to such a
-// printer still ends promptly (the printer's receive time-out bounds it too).
-inline constexpr std::chrono::milliseconds kTcpQuietAfterDelivery{2000};
 
 // One element of a send: the bytes at `data` when it is not null, else the
 // first `length` inline bytes.
@@ -51,7 +42,11 @@ public:
     Outcome Write(SendSource& source, const TransferControl& control) override;
     // Shuts the sending side, then waits until the printer acknowledged every
     // byte and closed (replies are read and dropped), or stayed quiet for
-    // kTcpQuietAfterDelivery (at most settings.receiveTimeoutMs) after that.
+    // settings.receiveTimeoutMs after that. A printer on its raw port closes
+    // as soon as it read our end; one that keeps the connection open is given
+    // the receive time-out, the wait the reply drain always had: a shorter
+    // quiet time would call a printer done that is still reading (and may yet
+    // reset) what its TCP stack acknowledged.
     // A reset, a close before every byte was acknowledged, or no
     // acknowledgement for settings.sendTimeoutMs fails: "the printer reset the
     // connection after taking 4 of 4,102 bytes".

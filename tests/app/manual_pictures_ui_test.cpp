@@ -382,12 +382,12 @@ private slots:
         QVERIFY(MessageBox::Shown().empty());
     }
 
-    // A firmware update to a printer that has stopped taking data: the
-    // progress dialog with the bytes it took so far, then its Cancel.
+    // A firmware update to a printer that reads slowly: the progress dialog
+    // with the bytes it took so far, then its Cancel.
     void progressDialogOfALongSend() {
         Desk desk;
-        test::LoopbackPrinter stopped(test::LoopbackPrinter::Behaviour::HoldReads);
-        desk.PointAtPrinter(stopped.Port());
+        test::LoopbackPrinter slow(test::LoopbackPrinter::Behaviour::ReadSlowly);
+        desk.PointAtPrinter(slow.Port());
         QVERIFY(desk.WriteFile("firmware/printer-v2.bin", FirmwareImage(8 << 20)));
         CDownloadDlg dialog(desk.window->Sender(), {desk.window->State(), desk.window.get()}, desk.window.get());
         dialog.show();

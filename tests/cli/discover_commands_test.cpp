@@ -194,7 +194,8 @@ TEST_F(DiscoverCommands, CtrlCEndsTheWaitAndTheSend) {
     };
     const Case cases[] = {
         {{"discover", "--timeout", "600"}, 1, "kelvad-printer: Cancelled\n"},
-        {{"reboot", "--printer", "127.0.0.1", "--timeout", "0.3"}, 0, ""},
+        // Sent, but not yet confirmed by the printer: the cancel is no success.
+        {{"reboot", "--printer", "127.0.0.1", "--timeout", "0.3"}, 1, "kelvad-printer: Cancelled\n"},
     };
     for (const Case& c : cases) {
         auto arguments = c.arguments;
@@ -217,7 +218,7 @@ TEST_F(DiscoverCommands, CtrlCEndsTheWaitAndTheSend) {
         EXPECT_GE(took, std::chrono::milliseconds(900));
         EXPECT_LT(took, std::chrono::seconds(3)) << arguments[0];
     }
-    // The printer had the whole command before the cancel ended the wait for its reply.
+    // The printer had the whole command before the cancel ended the wait for its confirmation.
     EXPECT_EQ(ToHex(silent.WaitForBytes()), "1C 52");
 }
 

@@ -5,6 +5,7 @@
 
 #include <cups/cups.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -58,11 +59,18 @@ TEST(EveryLink, ParallelLinkDeliversTheBytesToADeviceAndRefusesAFile) {
     ASSERT_EQ(::mkfifo(device.c_str(), 0600), 0);
     const int printer = ::open(device.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(printer, 0);
-    ToolRun run = RunTool({"--link", "lp:" + device, "selftest"});
-    ASSERT_EQ(run.status, 0) << run.err;
+    // The printer reads while the tool sends: the send succeeds only once
+    // the printer has taken every byte.
     std::uint8_t bytes[16];
-    const ssize_t n = ::read(printer, bytes, sizeof bytes);
+    ssize_t n = 0;
+    std::thread reader([&] {
+        pollfd entry{printer, POLLIN, 0};
+        if (::poll(&entry, 1, 30000) > 0) n = ::read(printer, bytes, sizeof bytes);
+    });
+    ToolRun run = RunTool({"--link", "lp:" + device, "selftest"});
+    reader.join();
     ::close(printer);
+    ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(n, 2);
     EXPECT_EQ(ToHex(ByteView(bytes, 2)), "12 54");
 

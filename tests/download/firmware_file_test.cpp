@@ -128,19 +128,22 @@ TEST_F(FirmwareFileTest, TheWireCarries1F75TheLengthMostSignificantFirstThenTheF
     }
 }
 
-TEST_F(FirmwareFileTest, AFileChangedAfterTheCheckIsRefusedAndNothingIsSent) {
-    test::LoopbackPrinter printer;
+// The check takes a private copy: a file cut short or grown after it changes
+// nothing that goes out.
+TEST_F(FirmwareFileTest, AFileChangedAfterTheCheckIsSentAsChecked) {
     for (std::size_t newSize : {300u, 400u}) {  // shrinks, grows
+        test::LoopbackPrinter printer;
         const std::string path = Firmware(350, 350);
+        const PrinterCommand checked = *test::ReadFile(path);
         const FirmwareCheck check = CheckFirmwareFile(path);
         ASSERT_TRUE(check.file);
         std::filesystem::resize_file(path, newSize);
         const Outcome outcome = SendFirmwareFile(EthernetTo(printer.Port()), *check.file);
-        EXPECT_FALSE(outcome.ok) << newSize;
-        ASSERT_TRUE(outcome.notice) << newSize;
-        EXPECT_EQ(outcome.notice->messageId, "PO_GSTR_INVALID_FIRMWARE");
+        EXPECT_TRUE(outcome.ok) << newSize;
+        const PrinterCommand received = printer.WaitForBytes();
+        ASSERT_EQ(received.size(), checked.size() + 6) << newSize;
+        EXPECT_TRUE(std::equal(checked.begin(), checked.end(), received.begin() + 6)) << newSize;
     }
-    EXPECT_EQ(printer.ConnectionCount(), 0u);
 }
 
 // The send reads the file the check opened: another file put in its place, or

@@ -80,7 +80,11 @@ struct ParallelPrinter : StalledPrinter {
         state.link = {LinkKind::Lpt, pipe.path()};
         return state;
     }
-    void Resume() override { pipe.Received(); }
+    // The printer reads again, so the next send is confirmed.
+    void Resume() override {
+        pipe.Received();
+        pipe.StartReading();
+    }
     PrinterCommand NextCommand() override { return pipe.Received(); }
 };
 

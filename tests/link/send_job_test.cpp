@@ -253,6 +253,7 @@ TEST(SendJob, CancelStopsEveryLinkWithinASecondAndLeavesThePortUsable) {
     EXPECT_TRUE(SendToPrinter(LinkTo(LinkKind::Com, pty.path()), next, false).ok);
     EXPECT_EQ(ToHex(pty.Read(2)), "1B 40");
     lp.Received();
+    lp.StartReading();  // the printer reads again: the send is confirmed
     EXPECT_TRUE(SendToPrinter(LinkTo(LinkKind::Lpt, lp.path()), next, false).ok);
     EXPECT_TRUE(lp.Received() == next);
 }

@@ -9,6 +9,8 @@
 
 #include "common/bytes.h"
 #include "link/usb_device.h"
+
+#include "link/send_job.h"
 #include "tests/support/prerequisite.h"
 #include "tests/support/umockdev_machine.h"
 
@@ -113,9 +115,8 @@ TEST_F(UsbDeviceTest, CancelStopsAStalledWriteWithinASecondAndTheNextSendWorks) 
     });
     // Nobody reads the device: it fills up, and only the cancel ends the send.
     const PrinterCommand image(4 * 1024 * 1024, 0x55);
-    SendSource source(image);
-    source.Open();
-    const Outcome outcome = WriteUsbDevice(printer_.devnode, source, false, TransferControl{nullptr, &cancel});
+    SendJob job{LinkOf(LinkKind::Usb, printer_.devnode), {SendPiece::View(image)}, false};
+    const Outcome outcome = RunSendJob(job, TransferControl{nullptr, &cancel});
     const auto stopped = std::chrono::steady_clock::now();
     operator_.join();
     EXPECT_TRUE(IsCancelled(outcome));
