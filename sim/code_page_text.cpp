@@ -41,8 +41,7 @@ std::string Escaped(std::uint8_t byte) {
 
 // Ends a run: a run that reaches the end of what arrived may go on in the
 // next bytes, and one that stopped at a split character waits for its rest.
-TextRun Finish(ByteView rest, std::size_t length, bool split, StreamEnd end, std::size_t longest,
-               std::string quoted) {
+TextRun Finish(ByteView rest, std::size_t length, bool split, StreamEnd end, std::size_t longest, std::string quoted) {
     const bool open = end == StreamEnd::Open;
     if (length == 0) return split && end != StreamEnd::Closed ? TextRun{TextRun::Kind::NeedMore, 0, {}} : TextRun{};
     if (open && (split || (length == rest.size() && length < longest))) return {TextRun::Kind::NeedMore, 0, {}};
@@ -62,7 +61,8 @@ TextRun CodePageText::Take(ByteView rest, std::uint8_t codePage, StreamEnd end, 
     }
     std::size_t at = 0;
     while (at < rest.size() && at < longest && IsTextByte(rest[at])) ++at;
-    if (at == 0 || (end == StreamEnd::Open && at == rest.size() && at < longest)) return Finish(rest, at, false, end, longest, {});
+    if (at == 0 || (end == StreamEnd::Open && at == rest.size() && at < longest))
+        return Finish(rest, at, false, end, longest, {});
     const SingleByteTable& table = Table(codePage);
     std::string quoted = "\"";
     for (std::size_t i = 0; i < at; ++i) quoted += table.quoted[rest[i]];

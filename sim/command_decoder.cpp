@@ -58,11 +58,11 @@ void CommandDecoder::Finish() {
         case Mode::Commands:
             if (start_ < pending_.size()) {
                 const ByteView rest = Rest();
-                Emit(offset_, "Incomplete command at offset " + Number(offset_) + ": " +
-                                  (rest.size() <= kLongestIncompleteShown
-                                       ? ToHex(rest)
-                                       : ToHex(rest.first(kLongestIncompleteShown)) + " ... (" +
-                                             Number(rest.size()) + " bytes)"));
+                Emit(offset_,
+                     "Incomplete command at offset " + Number(offset_) + ": " +
+                         (rest.size() <= kLongestIncompleteShown ? ToHex(rest)
+                                                                 : ToHex(rest.first(kLongestIncompleteShown)) +
+                                                                       " ... (" + Number(rest.size()) + " bytes)"));
             }
             break;
     }

@@ -68,9 +68,9 @@ std::string Underline(std::uint8_t n) {
 }
 
 std::string InternationalSet(std::uint8_t n) {
-    return Pick(n, {"USA", "France", "Germany", "UK", "Denmark I", "Sweden", "Italy", "Spain I", "Japan", "Norway",
-                    "Denmark II", "Spain II", "Latin America", "Korea", "Slovenia/Croatia", "China", "Vietnam",
-                    "Arabia"});
+    return Pick(n,
+                {"USA", "France", "Germany", "UK", "Denmark I", "Sweden", "Italy", "Spain I", "Japan", "Norway",
+                 "Denmark II", "Spain II", "Latin America", "Korea", "Slovenia/Croatia", "China", "Vietnam", "Arabia"});
 }
 
 std::string BarcodeSystem(std::uint8_t m) {
@@ -85,8 +85,8 @@ std::string BarcodeSystem(std::uint8_t m) {
 
 std::string StatusName(StatusRequest::Kind kind, std::uint8_t n) {
     if (kind == StatusRequest::Kind::RealTime)
-        return std::string("Real-time status request: ") + Pick(n, {"", "printer", "offline cause", "error cause",
-                                                                    "paper sensor"});
+        return std::string("Real-time status request: ") +
+               Pick(n, {"", "printer", "offline cause", "error cause", "paper sensor"});
     return std::string("Status request: ") + (n == 1 ? "paper sensor" : "drawer");
 }
 
@@ -165,14 +165,16 @@ Text Symbol(const Command& c) {
     if (fn == 0x50 && w.size() >= 8) return name + " data: " + Quoted(w.subspan(8));
     if (fn == 0x51 && w.size() == 8) return "Print " + name;
     if (cn == 0x31) {
-        if (fn == 0x41 && w.size() == 9) return "QR code " + Pick(static_cast<std::uint8_t>(n - 0x31), {"model 1", "model 2", "micro"});
+        if (fn == 0x41 && w.size() == 9)
+            return "QR code " + Pick(static_cast<std::uint8_t>(n - 0x31), {"model 1", "model 2", "micro"});
         if (fn == 0x43 && one) return "QR code module size " + Number(n) + " dots";
         if (fn == 0x45 && one)
             return "QR code error correction " +
                    Pick(static_cast<std::uint8_t>(n - 0x30), {"L (7 %)", "M (15 %)", "Q (25 %)", "H (30 %)"});
     }
     if (cn == 0x30) {
-        if (fn == 0x41 && one) return n == 0 ? std::string("PDF417 columns: automatic") : "PDF417 columns: " + Number(n);
+        if (fn == 0x41 && one)
+            return n == 0 ? std::string("PDF417 columns: automatic") : "PDF417 columns: " + Number(n);
         if (fn == 0x42 && one) return n == 0 ? std::string("PDF417 rows: automatic") : "PDF417 rows: " + Number(n);
         if (fn == 0x43 && one) return "PDF417 module width " + Number(n) + " dots";
         if (fn == 0x44 && one) return "PDF417 row height " + Number(n) + " x module width";
@@ -225,8 +227,7 @@ Text Gs(const Command& c, std::optional<StatusRequest>& request) {
             const ByteView data = system <= 6 ? w.subspan(3, w.size() - 4) : w.subspan(4);
             return "Barcode " + BarcodeSystem(system) + ": " + Quoted(data);
         }
-        case 0x76:
-            return "Raster image: " + Number(Low16(w.subspan(4, 2)) * 8u) + " x " + Le16Text(w, 6) + " dots";
+        case 0x76: return "Raster image: " + Number(Low16(w.subspan(4, 2)) * 8u) + " x " + Le16Text(w, 6) + " dots";
         case 0x72:
             if (Digit(n) != 1 && Digit(n) != 2) return std::nullopt;
             request = StatusRequest{StatusRequest::Kind::Transmit, Digit(n)};
@@ -279,18 +280,15 @@ ParseStep Standard(ByteView rest, ReceiptMode& mode) {
     if (span.kind == CommandSpan::Kind::NoMatch) return NoMatch();
     if (span.kind == CommandSpan::Kind::NeedMore) return NeedMore();
     Command command{{}, span.length <= kLongestGathered, span.length};
-    const std::size_t take = command.whole
-                                 ? static_cast<std::size_t>(span.length)
-                                 : kLongestImageHead;
+    const std::size_t take = command.whole ? static_cast<std::size_t>(span.length) : kLongestImageHead;
     if (rest.size() < take) return NeedMore();
     command.bytes = rest.first(take);
     ParseStep step;
     step.kind = ParseStep::Kind::Done;
     step.length = take;
     const Text text = Describe(command, mode, step.command.status);
-    step.command.text = text ? *text
-                             : "Unknown command " + ToHex(rest.first(span.head)) + " (" + Number(span.length) +
-                                   " bytes)";
+    step.command.text =
+        text ? *text : "Unknown command " + ToHex(rest.first(span.head)) + " (" + Number(span.length) + " bytes)";
     if (!command.whole)
         step.stream = StreamStart{StreamStart::Kind::Skip, span.length - take, text ? "Image data" : "Command data"};
     return step;

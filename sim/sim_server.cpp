@@ -309,14 +309,13 @@ void Server::Accept() {
     connection->fd = std::move(fd);
     connection->name = "tcp " + PeerText(peer);
     Connection* self = connection.get();
-    connection->sink = printer_.SinkFor("tcp#" + std::to_string(++connectionCount_) + " " + PeerText(peer),
-                                        [self](ByteView bytes) {
-                                            // One status byte into an empty send buffer; a peer
-                                            // that has gone away loses it.
-                                            if (!self->fd.valid()) return;
-                                            [[maybe_unused]] const ssize_t n =
-                                                send(self->fd.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
-                                        });
+    connection->sink =
+        printer_.SinkFor("tcp#" + std::to_string(++connectionCount_) + " " + PeerText(peer), [self](ByteView bytes) {
+            // One status byte into an empty send buffer; a peer
+            // that has gone away loses it.
+            if (!self->fd.valid()) return;
+            [[maybe_unused]] const ssize_t n = send(self->fd.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        });
     connection->decoder = printer_.DecoderFor(*connection->sink);
     connection->allowance = 0;
     Say("TCP: connection from " + PeerText(peer));

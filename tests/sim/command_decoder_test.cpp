@@ -140,8 +140,7 @@ const Row kRows[] = {
      {"Character spacing 2 dots", "Absolute position 320 dots", "Peripheral device: printer enabled"}},
     {"1B 2A 21 02 00 1D 56 01 0A 0A 0A", {"Bit image: 2 columns, 24 dots high"}},
     {"1D 66 01 1D 62 01 1D 48 32", {"Barcode text font B", "Smoothing on", "Barcode text below"}},
-    {"1D 6B 49 05 7B 42 31 32 33 1D 6B 04 41 42 43 00",
-     {"Barcode CODE128: \"{B123\"", "Barcode CODE39: \"ABC\""}},
+    {"1D 6B 49 05 7B 42 31 32 33 1D 6B 04 41 42 43 00", {"Barcode CODE128: \"{B123\"", "Barcode CODE39: \"ABC\""}},
     // QR code and PDF417.
     {"1D 28 6B 04 00 31 41 32 00 1D 28 6B 03 00 31 43 06 1D 28 6B 03 00 31 45 31",
      {"QR code model 2", "QR code module size 6 dots", "QR code error correction M (15 %)"}},
@@ -174,24 +173,26 @@ TEST(CommandDecoder, EachRowReadsAsItsLines) {
     }
 }
 
-TEST(CommandDecoder, BytesSplitAnywhereReadTheSame) {
-    for (const Row& row : kRows) {
-        const PrinterCommand bytes = Hex(row.hex);
-        for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
-            Collected sink;
-            CommandDecoder decoder(sink);
-            decoder.Feed(ByteView(bytes).first(cut));
-            decoder.Feed(ByteView(bytes).subspan(cut));
-            decoder.Finish();
-            EXPECT_EQ(sink.lines, row.lines) << row.hex << " cut at " << cut;
-        }
-        // One byte at a time.
+// Split in two at every point, and one byte at a time: the same lines.
+void ExpectSameLinesHoweverSplit(const PrinterCommand& bytes, const std::vector<std::string>& lines,
+                                 const std::string& what) {
+    for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
         Collected sink;
         CommandDecoder decoder(sink);
-        for (std::uint8_t byte : bytes) decoder.Feed(ByteView(&byte, 1));
+        decoder.Feed(ByteView(bytes).first(cut));
+        decoder.Feed(ByteView(bytes).subspan(cut));
         decoder.Finish();
-        EXPECT_EQ(sink.lines, row.lines) << row.hex << " byte by byte";
+        EXPECT_EQ(sink.lines, lines) << what << " cut at " << cut;
     }
+    Collected sink;
+    CommandDecoder decoder(sink);
+    for (std::uint8_t byte : bytes) decoder.Feed(ByteView(&byte, 1));
+    decoder.Finish();
+    EXPECT_EQ(sink.lines, lines) << what << " byte by byte";
+}
+
+TEST(CommandDecoder, BytesSplitAnywhereReadTheSame) {
+    for (const Row& row : kRows) ExpectSameLinesHoweverSplit(Hex(row.hex), row.lines, row.hex);
 }
 
 TEST(CommandDecoder, SettingsCarryTheStoredValues) {
@@ -292,11 +293,11 @@ PrinterCommand LibraryReceipt() {
         seed = seed * 1103515245 + 12345;
         bytes.push_back(i % 16 == 0 ? 0x1D : i % 16 == 1 ? 0x56 : static_cast<std::uint8_t>(seed >> 16));
     }
-    const PrinterCommand rest = Hex(
-        "1D 28 4C 02 00 30 32 1B 33 30 1B 44 08 10 00 1B 61 00 31 09 43 6F 66 66 65 65 09 33 2C 35 30 20 D5 0A "
-        "1D 28 6B 04 00 31 41 32 00 1D 28 6B 03 00 31 43 06 1D 28 6B 03 00 31 45 31 "
-        "1D 28 6B 11 00 31 50 30 68 74 74 70 73 3A 2F 2F 73 68 6F 70 2F 31 "
-        "1D 28 6B 03 00 31 51 30 1D 48 02 1D 6B 49 06 7B 42 31 32 33 34 1B 42 02 03 1D 56 42 03");
+    const PrinterCommand rest =
+        Hex("1D 28 4C 02 00 30 32 1B 33 30 1B 44 08 10 00 1B 61 00 31 09 43 6F 66 66 65 65 09 33 2C 35 30 20 D5 0A "
+            "1D 28 6B 04 00 31 41 32 00 1D 28 6B 03 00 31 43 06 1D 28 6B 03 00 31 45 31 "
+            "1D 28 6B 11 00 31 50 30 68 74 74 70 73 3A 2F 2F 73 68 6F 70 2F 31 "
+            "1D 28 6B 03 00 31 51 30 1D 48 02 1D 6B 49 06 7B 42 31 32 33 34 1B 42 02 03 1D 56 42 03");
     bytes.insert(bytes.end(), rest.begin(), rest.end());
     return bytes;
 }
@@ -333,19 +334,7 @@ const std::vector<std::string> kLibraryReceiptLines = {
 TEST(CommandDecoder, LibraryReceiptShowsNoMadeUpLineHoweverItArrives) {
     const PrinterCommand bytes = LibraryReceipt();
     EXPECT_EQ(DecodeWhole(bytes), kLibraryReceiptLines);
-    for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
-        Collected sink;
-        CommandDecoder decoder(sink);
-        decoder.Feed(ByteView(bytes).first(cut));
-        decoder.Feed(ByteView(bytes).subspan(cut));
-        decoder.Finish();
-        ASSERT_EQ(sink.lines, kLibraryReceiptLines) << "cut at " << cut;
-    }
-    Collected sink;
-    CommandDecoder decoder(sink);
-    for (std::uint8_t byte : bytes) decoder.Feed(ByteView(&byte, 1));
-    decoder.Finish();
-    EXPECT_EQ(sink.lines, kLibraryReceiptLines);
+    ExpectSameLinesHoweverSplit(bytes, kLibraryReceiptLines, "library receipt");
 }
 
 TEST(CommandDecoder, ALargeImageIsPassedOverFromItsHead) {
@@ -376,8 +365,8 @@ TEST(CommandDecoder, APauseShowsWhatWaitsButKeepsASplitCharacter) {
     decoder.Pause();
     decoder.Feed(Hex("1D 28 6B"));
     decoder.Pause();
-    EXPECT_EQ(sink.lines,
-              (std::vector<std::string>{"Text: \"AB\"", "Text: \"C\"", "Text: \"é\"", "Unknown bytes at offset 5: 00"}));
+    EXPECT_EQ(sink.lines, (std::vector<std::string>{"Text: \"AB\"", "Text: \"C\"", "Text: \"é\"",
+                                                    "Unknown bytes at offset 5: 00"}));
     decoder.Feed(Hex("03 00 31 51 30"));
     EXPECT_EQ(sink.lines.back(), "Print QR code");
 }

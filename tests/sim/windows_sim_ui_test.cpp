@@ -257,8 +257,9 @@ private slots:
         Click(search, CUDPSearchTabDlg::kSetButton);
         QVERIFY(watch.Ran());
         QVERIFY(typed);
-        QCOMPARE(QString::fromStdString(bench.sim.WaitFor("tcp#\\d+ [0-9.:]+: (The printer's IP address is now [0-9.]+)")),
-                 QStringLiteral("The printer's IP address is now 127.0.0.9"));
+        QCOMPARE(
+            QString::fromStdString(bench.sim.WaitFor("tcp#\\d+ [0-9.:]+: (The printer's IP address is now [0-9.]+)")),
+            QStringLiteral("The printer's IP address is now 127.0.0.9"));
         QCOMPARE(StateValue(bench.statePath, "ip"), QStringLiteral("127.0.0.9"));
         QCOMPARE(StateValue(bench.statePath, "subnetMask"), QStringLiteral("255.255.255.0"));
         QCOMPARE(StateValue(bench.statePath, "gateway"), QStringLiteral("10.1.0.254"));
