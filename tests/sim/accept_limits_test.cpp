@@ -83,17 +83,32 @@ TEST(AcceptLimits, OutOfDescriptorsThePrinterWaitsAndThenServesTheWaitingSender)
     SimProcess sim({"--port", "0", "--no-search"});
     const std::string port = sim.WaitFor("TCP: listening on 127\\.0\\.0\\.1:(\\d+)", 30000);
     ASSERT_FALSE(port.empty());
-    // Room for two connections and no more.
-    const int limit = LimitLeaving(sim.Pid(), 2);
+    // A connection served to its end before the limit, so whatever the printer (or a
+    // sanitizer checking it) sets up on the first one is in place.
+    {
+        Client served(std::stoi(port));
+        ASSERT_TRUE(served.Connected());
+        ASSERT_FALSE(sim.WaitFor("TCP: connection from", 30000).empty());
+    }
+    ASSERT_FALSE(sim.WaitFor("closed by the sender", 30000).empty());
+    std::vector<std::unique_ptr<Client>> clients;
+    clients.push_back(std::make_unique<Client>(std::stoi(port)));
+    ASSERT_TRUE(clients.back()->Connected());
+    ASSERT_FALSE(sim.WaitFor("TCP: connection from", 30000).empty());
+    // Room for one more connection and no more.
+    const int limit = LimitLeaving(sim.Pid(), 1);
     const rlimit lowered{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
     ASSERT_EQ(prlimit(sim.Pid(), RLIMIT_NOFILE, &lowered, nullptr), 0);
-
-    std::vector<std::unique_ptr<Client>> clients;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 2; ++i) {
         clients.push_back(std::make_unique<Client>(std::stoi(port)));
         ASSERT_TRUE(clients.back()->Connected());
     }
-    ASSERT_FALSE(sim.WaitFor("TCP: (cannot accept a connection now: Too many open files)", 30000).empty());
+    ASSERT_FALSE(sim.WaitFor("TCP: (cannot accept a connection now: Too many open files)", 30000).empty())
+        << [&] {
+               std::string said;
+               for (const std::string& line : sim.Lines()) said += line + "\n";
+               return said;
+           }();
 
     // A loop that polled the waiting connection again at once took most of a
     // core; waiting between tries takes next to nothing.
