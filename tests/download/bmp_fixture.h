@@ -20,13 +20,13 @@ inline void PutLe(PrinterCommand& out, std::uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
-// BITMAPFILEHEADER + BITMAPINFOHEADER, bottom-up rows; `table` for 1 bit per pixel.
-inline PrinterCommand BmpFile(int width, int height, int bpp, const std::vector<Rgb>& table,
-                              const std::function<void(PrinterCommand& row, int y)>& row) {
-    const std::uint32_t stride = static_cast<std::uint32_t>((width * bpp + 31) / 32 * 4);
+// BITMAPFILEHEADER + BITMAPINFOHEADER and the colour table, for `dataSize`
+// bytes of pixel data stored with `compression` (0 none, 1 RLE8).
+inline PrinterCommand BmpHead(int width, int height, int bpp, std::uint32_t compression, std::uint32_t dataSize,
+                              const std::vector<Rgb>& table) {
     const std::uint32_t offset = 54 + static_cast<std::uint32_t>(table.size()) * 4;
     PrinterCommand file = {'B', 'M'};
-    PutLe(file, offset + stride * static_cast<std::uint32_t>(height), 4);
+    PutLe(file, offset + dataSize, 4);
     PutLe(file, 0, 4);
     PutLe(file, offset, 4);
     PutLe(file, 40, 4);
@@ -34,8 +34,20 @@ inline PrinterCommand BmpFile(int width, int height, int bpp, const std::vector<
     PutLe(file, static_cast<std::uint32_t>(height), 4);
     PutLe(file, 1, 2);
     PutLe(file, static_cast<std::uint32_t>(bpp), 2);
-    for (int i = 0; i < 6; ++i) PutLe(file, i == 4 ? static_cast<std::uint32_t>(table.size()) : 0, 4);
+    // The compression, the compressed data's size, no resolution, the table's size.
+    const std::uint32_t imageSize = compression == 0 ? 0 : dataSize;
+    for (std::uint32_t field : {compression, imageSize, 0u, 0u, static_cast<std::uint32_t>(table.size()), 0u}) {
+        PutLe(file, field, 4);
+    }
     for (Rgb c : table) file.insert(file.end(), {c.b, c.g, c.r, 0});
+    return file;
+}
+
+// Bottom-up rows; `table` for 1 bit per pixel.
+inline PrinterCommand BmpFile(int width, int height, int bpp, const std::vector<Rgb>& table,
+                              const std::function<void(PrinterCommand& row, int y)>& row) {
+    const std::uint32_t stride = static_cast<std::uint32_t>((width * bpp + 31) / 32 * 4);
+    PrinterCommand file = BmpHead(width, height, bpp, 0, stride * static_cast<std::uint32_t>(height), table);
     for (int y = height - 1; y >= 0; --y) {
         PrinterCommand stored;
         row(stored, y);
@@ -69,24 +81,9 @@ inline PrinterCommand Bmp1(int width, int height, Rgb colour0, Rgb colour1,
     });
 }
 
-// An RLE8 bitmap of `width` x `height` pixels: the colour table, then the
-// compressed `data` as given.
+// An RLE8 bitmap of `width` x `height` pixels: the compressed `data` as given.
 inline PrinterCommand Rle8Bmp(int width, int height, const std::vector<Rgb>& table, const PrinterCommand& data) {
-    const std::uint32_t offset = 54 + static_cast<std::uint32_t>(table.size()) * 4;
-    PrinterCommand file = {'B', 'M'};
-    PutLe(file, offset + static_cast<std::uint32_t>(data.size()), 4);
-    PutLe(file, 0, 4);
-    PutLe(file, offset, 4);
-    PutLe(file, 40, 4);
-    PutLe(file, static_cast<std::uint32_t>(width), 4);
-    PutLe(file, static_cast<std::uint32_t>(height), 4);
-    PutLe(file, 1, 2);
-    PutLe(file, 8, 2);
-    for (std::uint32_t field :
-         {1u, static_cast<std::uint32_t>(data.size()), 0u, 0u, static_cast<std::uint32_t>(table.size()), 0u}) {
-        PutLe(file, field, 4);  // RLE8, the data's size, no resolution, the table's size
-    }
-    for (Rgb c : table) file.insert(file.end(), {c.b, c.g, c.r, 0});
+    PrinterCommand file = BmpHead(width, height, 8, 1, static_cast<std::uint32_t>(data.size()), table);
     file.insert(file.end(), data.begin(), data.end());
     return file;
 }
