@@ -31,7 +31,7 @@ if [ -x "$convert" ]; then
   "$convert" "$work/ours.png" "$work/magick.png"
   magick=$(stat -c %s "$work/magick.png")
   echo "ImageMagick, the same picture:  $magick bytes ($("$convert" -version | head -n 1))"
-  awk -v o="$ours" -v m="$magick" 'BEGIN { printf "ours / ImageMagick's: %.2f\n", o / m }'
+  awk -v o="$ours" -v m="$magick" 'BEGIN { printf "ours / ImageMagick: %.2f\n", o / m }'
   if [ -x "$compare" ]; then
     differing=$("$compare" -metric AE "$work/ours.png" "$work/magick.png" null: 2>&1 || true)
     echo "pixels that differ between the two: $differing"
