@@ -158,7 +158,9 @@ private slots:
         CParamSetDlg dialog(printer, TcpSettings{}, nullptr);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        FindControl<QLineEdit>(&dialog, 1100)->setFocus(Qt::TabFocusReason);
+        auto* first = FindControl<QLineEdit>(&dialog, 1100);
+        first->setFocus(Qt::TabFocusReason);
+        first->selectAll();  // the dialog may have given it the focus already
         QVERIFY(test::TypeKeys(QStringLiteral("0.26.255.1.2.3")));
         QStringList bytes;
         for (int id = 1100; id <= 1105; ++id) bytes << FindControl<QLineEdit>(&dialog, id)->text();

@@ -6,6 +6,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include "tests/support/key_typing_ui.h"
 #include "tests/support/page_link_ui.h"
@@ -21,10 +22,26 @@ QTabWidget* Tabs(const QWidget* dialog) {
     return FindControl<QTabWidget>(dialog, 1006);
 }
 
-// Selects a tab as the operator does: a click on its tab.
+// Selects a tab as the operator does: the tab row's arrows bring it into view
+// where the screen is too narrow for every tab, then a click on it.
 void ClickTab(QTabWidget* tabs, int index) {
     QTabBar* bar = tabs->tabBar();
-    QVERIFY2(bar->rect().contains(bar->tabRect(index)), "every tab fits the tab row");
+    const auto hidden = [bar, index] {
+        const QPoint centre = bar->tabRect(index).center();
+        if (!bar->rect().contains(centre)) return true;
+        for (auto* arrow : bar->findChildren<QToolButton*>()) {
+            if (arrow->isVisible() && arrow->geometry().contains(centre)) return true;
+        }
+        return false;
+    };
+    for (int step = 0; step < 2 * tabs->count() && hidden(); ++step) {
+        const Qt::ArrowType towards =
+            bar->tabRect(index).center().x() < bar->width() / 2 ? Qt::LeftArrow : Qt::RightArrow;
+        for (auto* arrow : bar->findChildren<QToolButton*>()) {
+            if (arrow->arrowType() == towards) QTest::mouseClick(arrow, Qt::LeftButton);
+        }
+    }
+    QVERIFY2(!hidden(), "the tab row's arrows bring every tab into view");
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
 }
 

@@ -297,7 +297,9 @@ private:
              "Please input device name", nothing},
             {"wifi key without SSID", Make<CWifiTabDlg>(), [](QWidget* p) { Type(p, 1042, "abcde"); },
              "SSID is empty,please input SSID", nothing},
-            {"MAC byte above 255", Make<CNetTabDlg>(), [](QWidget* p) { Type(p, 1035, "256"); },
+            // The field takes no such number from the keys; a profile shown on the page can hold one.
+            {"MAC byte above 255", Make<CNetTabDlg>(),
+             [](QWidget* p) { FindControl<QLineEdit>(p, 1035)->setText(QStringLiteral("256")); },
              "Please input each MAC byte as a number from 0 to 255", nothing},
             {"sequence code not ASCII", Make<COtherDlg>(), [](QWidget* p) { Type(p, 1161, "\u00c41"); },
              "The sequence code takes ASCII characters only", nothing},
