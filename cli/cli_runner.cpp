@@ -12,8 +12,6 @@
 
 namespace kelvad::cli {
 
-namespace {
-
 const std::vector<CliOption>& GlobalOptions() {
     static const std::vector<CliOption> options = {
         {"link", "LINK", "the printer link (below); default: $KELVAD_PRINTER_LINK"},
@@ -25,6 +23,8 @@ const std::vector<CliOption>& GlobalOptions() {
     };
     return options;
 }
+
+namespace {
 
 struct Globals {
     std::optional<std::string> link;

@@ -35,6 +35,9 @@ struct CliEnvironment {
     bool errIsTerminal = false;
 };
 
+// The options every command takes (--link, --dry-run...), given before the command or after it.
+const std::vector<CliOption>& GlobalOptions();
+
 // The command line's way of sending: the progress line on output.err while
 // the send takes a while (when output.progressLine), Ctrl-C cancels.
 Outcome SendWithProgressLine(const CliOutput& output, const std::function<Outcome(const TransferControl&)>& send);

@@ -11,16 +11,6 @@ namespace kelvad::cli {
 
 namespace {
 
-// The common options as the parser takes them (cli_runner.cpp): only --link
-// takes a value.
-const std::vector<CliOption>& CommonOptions() {
-    static const std::vector<CliOption> options = {
-        {"link", "LINK", ""}, {"dry-run", "", ""}, {"verbose", "", ""},
-        {"quiet", "", ""},    {"help", "", ""},    {"version", "", ""},
-    };
-    return options;
-}
-
 // The forms of --link (link_target.h); after a device form's colon come file
 // names, after cups: the scheduler's queues.
 const char* const kLinkForms[] = {"tcp://", "serial:", "lp:", "usb", "usb:", "cups:", "file:"};
@@ -47,7 +37,7 @@ const CliOption* OptionOf(const std::string& token, const CliCommand* command) {
     const std::string name = token.substr(2, token.find('=') == std::string::npos ? std::string::npos
                                                                                  : token.find('=') - 2);
     const CliOption* option = command ? FindOption(command->options, name) : nullptr;
-    return option ? option : FindOption(CommonOptions(), name);
+    return option ? option : FindOption(GlobalOptions(), name);
 }
 
 void AddMatching(Completion& completion, const std::vector<std::string>& candidates, const std::string& typed) {
@@ -90,7 +80,7 @@ std::vector<std::string> OptionNames(const CliCommand* command) {
     if (command) {
         for (const auto& option : command->options) names.push_back("--" + option.name);
     }
-    for (const auto& option : CommonOptions()) {
+    for (const auto& option : GlobalOptions()) {
         // After the command only --help and the sending options still mean something.
         if (!command || option.name != "version") names.push_back("--" + option.name);
     }
