@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -153,6 +154,13 @@ bool Server::OpenTcp() {
         // A small receive buffer, so the sender feels the slow reading.
         const int small = 4096;
         setsockopt(tcp_.get(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        // Segments the size an Ethernet printer takes. Loopback's own 64 KiB
+        // segments make the kernel hold back the window updates of a slow
+        // reader until a whole segment fits, so the sender would only learn
+        // of freed space from its ever rarer window probes and stall for many
+        // seconds although the printer reads on.
+        const int segment = 1460;
+        setsockopt(tcp_.get(), IPPROTO_TCP, TCP_MAXSEG, &segment, sizeof segment);
     }
     const sockaddr_in at = Address(options_.bind, options_.port);
     if (bind(tcp_.get(), reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0) {

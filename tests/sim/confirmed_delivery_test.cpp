@@ -212,7 +212,10 @@ TEST_F(ConfirmedDelivery, ASlowPrinterIsReportedDoneOnlyOnceItHoldsEveryByte) {
     SimProcess sim({"--port", "0", "--no-search", "--slow-read", "8000", "--record", record.string()});
     const std::string port = sim.WaitFor("TCP: listening on 127\\.0\\.0\\.1:(\\d+)");
     ASSERT_FALSE(port.empty());
-    const std::string image = FirmwareImage(20 * 1024, 3);
+    // A firmware download, which the printer takes as one stream: random
+    // bytes would each become a line of its output, which nobody reads
+    // while the send runs, and a printer blocked on its output reads nothing.
+    const std::string image = FirmwareHead(20 * 1024) + FirmwareImage(20 * 1024, 3);
     TcpTarget target{"127.0.0.1", {}};
     target.settings.port = static_cast<std::uint16_t>(std::stoi(port));
     const SendJob job{target,
