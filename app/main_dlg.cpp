@@ -18,13 +18,13 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <cstdlib>
 
+#include "app/printer_set_dlg.h"
 #include "devices/device_enumeration.h"
 #include "devices/list_order.h"
 #include "download/download_dlg.h"
 #include "l10n/text_ui.h"
 #include "link/ethernet_dlg.h"
 #include "link/port_config_dlg.h"
-#include "settings/printer_set_dlg.h"
 #include "status/status_query.h"
 #include "status/status_words.h"
 #include "widgets/controls_ui.h"

@@ -13,8 +13,8 @@
 #include "common/ipv4_address.h"
 #include "discovery/found_printer_job.h"
 #include "discovery/local_address.h"
-#include "discovery/network_parameter_command.h"
 #include "discovery/printer_search.h"
+#include "settings/network_parameter_command.h"
 
 namespace kelvad::cli {
 

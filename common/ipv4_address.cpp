@@ -1,5 +1,7 @@
 #include "common/ipv4_address.h"
 
+#include <cstdio>
+
 namespace kelvad {
 
 std::optional<Ipv4Octets> ParseDottedIpv4(std::string_view text) {
@@ -22,6 +24,12 @@ std::optional<Ipv4Octets> ParseDottedIpv4(std::string_view text) {
     }
     if (at != text.size()) return std::nullopt;
     return octets;
+}
+
+std::string DottedText(const Ipv4Octets& octets) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%u.%u.%u.%u", octets[0], octets[1], octets[2], octets[3]);
+    return text;
 }
 
 }  // namespace kelvad

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace kelvad {
@@ -16,5 +17,8 @@ using Ipv4Octets = std::array<std::uint8_t, 4>;
 // number with a leading zero ("010") is refused, as some readers take it as
 // octal and would reach another host.
 std::optional<Ipv4Octets> ParseDottedIpv4(std::string_view text);
+
+// "192.168.1.50": four decimal numbers without leading zeros.
+std::string DottedText(const Ipv4Octets& octets);
 
 }  // namespace kelvad

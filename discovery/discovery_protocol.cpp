@@ -98,12 +98,6 @@ std::optional<DiscoveredPrinter> ParseSearchReply(ByteView datagram, const Ipv4O
     return printer;
 }
 
-std::string DottedText(const Ipv4Octets& octets) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%u.%u.%u.%u", octets[0], octets[1], octets[2], octets[3]);
-    return text;
-}
-
 std::string MacToText(const MacBytes& mac) {
     char text[24];
     std::snprintf(text, sizeof text, "%u-%u-%u-%u-%u-%u", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);

@@ -12,7 +12,8 @@
 #include <string_view>
 
 #include "common/bytes.h"
-#include "discovery/network_parameter_command.h"
+#include "common/ipv4_address.h"
+#include "settings/network_parameter_command.h"
 
 namespace kelvad {
 
@@ -61,9 +62,6 @@ PrinterCommand SearchRequest();
 // reply: no "KVFOUND" before its first zero byte, or longer than the receive
 // buffer. Fields past the end of the datagram (or of the buffer) read as zero.
 std::optional<DiscoveredPrinter> ParseSearchReply(ByteView datagram, const Ipv4Octets& source);
-
-// "192.168.1.50": four decimal numbers without leading zeros.
-std::string DottedText(const Ipv4Octets& octets);
 
 // The list's form of a MAC address: six unsigned decimal numbers joined by
 // '-' (0-26-255-1-2-3).

@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 
 #include "discovery/found_printer_job.h"
-#include "discovery/network_parameter_command.h"
 #include "l10n/text_ui.h"
 #include "link/send_progress_ui.h"
+#include "settings/network_parameter_command.h"
 #include "widgets/controls_ui.h"
 #include "widgets/ip_address_edit_ui.h"
 #include "widgets/message_box_ui.h"

@@ -8,7 +8,7 @@
 #include "common/bytes.h"
 #include "common/choice_list.h"
 #include "common/result.h"
-#include "discovery/network_parameter_command.h"
+#include "settings/network_parameter_command.h"
 
 namespace kelvad {
 

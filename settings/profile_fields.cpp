@@ -9,10 +9,10 @@
 #include "common/ipv4_address.h"
 #include "common/number_field.h"
 #include "common/text.h"
-#include "discovery/discovery_protocol.h"
 #include "settings/black_mark_command.h"
 #include "settings/code_page_table.h"
 #include "settings/emulation_command.h"
+#include "settings/network_parameter_command.h"
 #include "settings/profile_messages.h"
 #include "settings/profile_value_text.h"
 

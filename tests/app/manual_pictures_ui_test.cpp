@@ -39,6 +39,7 @@
 #include <optional>
 
 #include "app/main_dlg.h"
+#include "app/printer_set_dlg.h"
 #include "discovery/param_set_dlg.h"
 #include "discovery/udp_search_tab_dlg.h"
 #include "download/download_dlg.h"
@@ -48,7 +49,6 @@
 #include "link/lpt_config_dlg.h"
 #include "link/serial_config_dlg.h"
 #include "settings/base_tab_dlg.h"
-#include "settings/printer_set_dlg.h"
 #include "settings/profile_save_dlg.h"
 #include "settings/profile_secrets_dlg.h"
 #include "tests/support/loopback_printer.h"

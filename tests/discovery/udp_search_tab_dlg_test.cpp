@@ -21,10 +21,10 @@
 #include <memory>
 
 #include "app/main_dlg.h"
+#include "app/printer_set_dlg.h"
 #include "discovery/param_set_dlg.h"
-#include "settings/printer_set_dlg.h"
-#include "tests/support/loopback_printer.h"
 #include "tests/sim/sim_process.h"
+#include "tests/support/loopback_printer.h"
 #include "tests/support/stand_in_printer.h"
 #include "tests/support/window_shots_ui.h"
 #include "widgets/controls_ui.h"

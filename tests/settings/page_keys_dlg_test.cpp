@@ -11,9 +11,9 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "app/printer_set_dlg.h"
 #include "discovery/param_set_dlg.h"
 #include "settings/net_tab_dlg.h"
-#include "settings/printer_set_dlg.h"
 #include "settings/wifi_tab_dlg.h"
 #include "tests/support/key_typing_ui.h"
 #include "tests/support/page_link_ui.h"

@@ -10,9 +10,9 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "app/printer_set_dlg.h"
 #include "settings/base_tab_dlg.h"
 #include "settings/net_tab_dlg.h"
-#include "settings/printer_set_dlg.h"
 #include "tests/l10n/catalog_environment.h"
 #include "tests/support/page_link_ui.h"
 #include "widgets/controls_ui.h"

@@ -17,8 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/printer_set_dlg.h"
 #include "settings/hot_time_dlg.h"
-#include "settings/printer_set_dlg.h"
 #include "settings/profile_save_dlg.h"
 #include "settings/profile_secrets_dlg.h"
 #include "settings/wifi_tab_dlg.h"

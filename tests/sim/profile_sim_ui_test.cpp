@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "app/main_dlg.h"
-#include "settings/printer_set_dlg.h"
+#include "app/printer_set_dlg.h"
 #include "settings/profile_save_dlg.h"
 #include "tests/sim/sim_process.h"
 #include "tests/sim/sim_window_ui.h"

@@ -7,9 +7,9 @@
 #include <QTreeWidget>
 
 #include "app/main_dlg.h"
+#include "app/printer_set_dlg.h"
 #include "discovery/udp_search_tab_dlg.h"
 #include "settings/base_tab_dlg.h"
-#include "settings/printer_set_dlg.h"
 #include "tests/sim/sim_process.h"
 #include "tests/sim/sim_window_ui.h"
 #include "tests/support/stand_in_printer.h"

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/main_dlg.h"
+#include "app/printer_set_dlg.h"
 #include "discovery/param_set_dlg.h"
 #include "discovery/udp_search_tab_dlg.h"
 #include "download/download_dlg.h"
@@ -25,7 +26,6 @@
 #include "download/program_tab_dlg.h"
 #include "settings/hot_time_dlg.h"
 #include "settings/net_tab_dlg.h"
-#include "settings/printer_set_dlg.h"
 #include "settings/serial_tab_dlg.h"
 #include "settings/wifi_tab_dlg.h"
 #include "sim/printer_state.h"

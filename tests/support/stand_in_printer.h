@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/bytes.h"
-#include "discovery/network_parameter_command.h"
+#include "settings/network_parameter_command.h"
 
 namespace kelvad::test {
 

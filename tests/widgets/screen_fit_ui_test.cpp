@@ -14,8 +14,8 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "app/printer_set_dlg.h"
 #include "download/download_dlg.h"
-#include "settings/printer_set_dlg.h"
 #include "tests/support/page_link_ui.h"
 #include "widgets/controls_ui.h"
 

@@ -1,4 +1,4 @@
-#include "discovery/network_parameter_command.h"
+#include "settings/network_parameter_command.h"
 
 #include <gtest/gtest.h>
 

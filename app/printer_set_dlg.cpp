@@ -1,4 +1,4 @@
-#include "settings/printer_set_dlg.h"
+#include "app/printer_set_dlg.h"
 
 #include <string.h>
 
