@@ -62,7 +62,13 @@ protected:
 Result<std::unique_ptr<Transport>> OpenUsbTransport(const std::string& devicePath, const UsbWriteLimits& limits) {
     // Non-blocking, so a printer that stops taking data (paper out, cover
     // open) cannot hold the send forever: the stall time-out ends it instead.
-    UniqueFd device(::open(devicePath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    // Read and write, so the printer's status answers can come back (usblp
+    // reads from bidirectional printers); a node that only lets this user
+    // write still takes a send.
+    UniqueFd device(::open(devicePath.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!device.valid() && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        device = UniqueFd(::open(devicePath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    }
     if (!device.valid()) {
         return Notice::Error("PO_GSTR_OPEN_USB_FAIL", OpenFailureDetail(errno, DeviceLink::Usb, devicePath));
     }
