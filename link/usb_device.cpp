@@ -1,6 +1,7 @@
 #include "link/usb_device.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -64,9 +65,13 @@ Result<std::unique_ptr<Transport>> OpenUsbTransport(const std::string& devicePat
     // open) cannot hold the send forever: the stall time-out ends it instead.
     // Read and write, so the printer's status answers can come back (usblp
     // reads from bidirectional printers); a node that only lets this user
-    // write still takes a send.
-    UniqueFd device(::open(devicePath.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (!device.valid() && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+    // write still takes a send. A named pipe standing in for the printer is
+    // only written: as its own reader this end would never see the real
+    // reader go away.
+    struct stat node {};
+    const bool pipe = ::stat(devicePath.c_str(), &node) == 0 && S_ISFIFO(node.st_mode);
+    UniqueFd device(::open(devicePath.c_str(), (pipe ? O_WRONLY : O_RDWR) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!device.valid() && !pipe && (errno == EACCES || errno == EPERM || errno == EROFS)) {
         device = UniqueFd(::open(devicePath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     }
     if (!device.valid()) {
