@@ -72,12 +72,19 @@ QString StateValue(const QString& path, const char* key) {
 // The simulator started on loopback with its search answered on loopback,
 // and the main window pointed at both.
 struct SimBench {
-    explicit SimBench(const QString& folder)
-        : statePath(folder + "/state.json"),
-          savePath(folder + "/saved"),
-          sim({"--port", "0", "--search-port", "0", "--reply-port", std::to_string(replyPort), "--mac",
-               "00:1A:FF:01:02:03", "--mask", "255.255.0.0", "--gateway", "10.1.0.1", "--state-file",
-               statePath.toStdString(), "--save-dir", MadeFolder(savePath)}) {
+    explicit SimBench(const QString& folder, std::vector<std::string> extra = {})
+        : statePath(folder + "/state.json"), savePath(folder + "/saved"), sim([&] {
+              std::vector<std::string> options = {"--port",        "0",
+                                                  "--search-port", "0",
+                                                  "--reply-port",  std::to_string(replyPort),
+                                                  "--mac",         "00:1A:FF:01:02:03",
+                                                  "--mask",        "255.255.0.0",
+                                                  "--gateway",     "10.1.0.1",
+                                                  "--state-file",  statePath.toStdString(),
+                                                  "--save-dir",    MadeFolder(savePath)};
+              options.insert(options.end(), extra.begin(), extra.end());
+              return options;
+          }()) {
         const std::string tcpPort = sim.WaitFor("TCP: listening on 127\\.0\\.0\\.1:(\\d+)");
         const std::string searchPort = sim.WaitFor("answering on UDP 127\\.0\\.0\\.1:(\\d+)");
         if (tcpPort.empty() || searchPort.empty()) return;
@@ -334,6 +341,83 @@ private slots:
             QVERIFY2(!saved.isNull(), qPrintable(QString::number(row)));
             QCOMPARE(Comparable(saved).size(), shown.size());
             QCOMPARE(Comparable(saved), shown);
+        }
+    }
+
+    // A printer that resets the connection part-way: every window action
+    // that sends reports its failure, never a success box.
+    void aPrinterThatResetsPartWayIsNeverASuccess() {
+        for (const int after : {1, 5}) {
+            const QString folder = TestFolder(QStringLiteral("reset-%1").arg(after));
+            SimBench bench(folder, {"--reset-after", std::to_string(after)});
+            QVERIFY(bench.Ready());
+            QStringList failures;
+            const auto expectFailure = [&](const QString& what) {
+                const QString box = bench.LastBox();
+                if (!box.startsWith(QStringLiteral("ERROR|")))
+                    failures << what + ": " + (box.isEmpty() ? "no box" : box);
+                MessageBox::ClearShown();
+            };
+            {
+                const SearchContext context = bench.window->PrinterSearchContext();
+                CPrinterSetDlg dialog(bench.window->Sender(), bench.window.get(), &context);
+                dialog.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+                auto* heat = dialog.findChild<CHotTimeDlg*>();
+                dialog.Tabs()->setCurrentWidget(heat);
+                Retype(heat, 1081, "650");
+                Click(heat, 1082);
+                expectFailure("heat time Set");
+
+                auto* search = dialog.findChild<CUDPSearchTabDlg*>();
+                dialog.Tabs()->setCurrentWidget(search);
+                auto* list = FindControl<QTreeWidget>(search, CUDPSearchTabDlg::kPrinterList);
+                Click(search, CUDPSearchTabDlg::kSearchButton);
+                QTRY_COMPARE_WITH_TIMEOUT(list->topLevelItemCount(), 1, 5000);
+                ClickRow(list, 0);
+                if (after == 1) {
+                    Click(search, CUDPSearchTabDlg::kSelfTestButton);
+                    expectFailure("Self Test");
+                    Click(search, CUDPSearchTabDlg::kRebootButton);
+                    expectFailure("Reboot Printer");
+                }
+                auto watch = test::ModalWatch::For<CParamSetDlg>([&](CParamSetDlg* info) {
+                    FindControl<IpAddressEdit>(info, CParamSetDlg::kIpAddress)->SetText(QStringLiteral("127.0.0.9"));
+                    QTest::mouseClick(FindControl<QPushButton>(info, CParamSetDlg::kOkButton), Qt::LeftButton);
+                });
+                Click(search, CUDPSearchTabDlg::kSetButton);
+                QVERIFY(watch.Ran());
+                expectFailure("Printer Info OK");
+            }
+            CDownloadDlg download(bench.window->Sender(), {bench.window->State(), bench.window.get()},
+                                  bench.window.get());
+            download.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&download));
+            PrinterCommand image(300, 0x5A);
+            image[4] = 300 & 0xFF;
+            image[5] = 300 >> 8;
+            image[6] = image[7] = 0;
+            const QString firmware = folder + "/update.bin";
+            QVERIFY(test::WriteFile(firmware.toStdString(), image));
+            auto* program = download.findChild<CProgramTabDlg*>();
+            program->SetFileChooser([&] { return firmware; });
+            Click(program, CProgramTabDlg::kSelectButton);
+            Click(program, CProgramTabDlg::kUpdateButton);
+            expectFailure("Program");
+
+            const QStringList logos = {folder + "/logo.bmp"};
+            QVERIFY(test::WriteFile(logos[0].toStdString(), test::Bmp24(24, 24, [](int x, int) {
+                                        return Rgb{0, 0, x > 12 ? std::uint8_t{255} : std::uint8_t{0}};
+                                    })));
+            auto* logo = download.findChild<CLogoTabDlg*>();
+            download.Tabs()->setCurrentWidget(logo);
+            logo->SetFileChooser([&] { return logos; });
+            Click(logo, CLogoTabDlg::kAddButton);
+            MessageBox::ClearShown();
+            Click(logo, CLogoTabDlg::kDownloadButton);
+            expectFailure("Logo");
+            QVERIFY2(failures.isEmpty(),
+                     qPrintable(QStringLiteral("reset after %1: ").arg(after) + failures.join("; ")));
         }
     }
 };
