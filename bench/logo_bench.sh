@@ -1,6 +1,6 @@
 #!/bin/sh
 # Logo conversion against ImageMagick's ordered dither and against reading the
-# file with cat: median wall time and peak memory of each on one 4000 x 4000
+# file with cat: median wall time and peak memory of each on one 1728 x 1200 (about the largest logo a printer of the family can store)
 # 24-bit BMP, then how ours compares. Ours runs twice: as kelvad-printer
 # --dry-run logos (the hex of the whole download) and as bench/logo_convert,
 # the conversion alone without the libraries the tool loads for its links;
@@ -26,7 +26,7 @@ if [ ! -x "$convert" ] && [ "$(id -u)" -eq 0 ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends imagemagick >/dev/null
 fi
 
-python3 "$root/bench/make_bmp.py" "$work/in.bmp" 4000 4000
+python3 "$root/bench/make_bmp.py" "$work/in.bmp" 1728 1200
 cat "$work/in.bmp" >/dev/null  # warm the page cache for every contender
 
 "$tool" --dry-run logos "$work/in.bmp" >"$work/dry-run.txt"
@@ -36,7 +36,7 @@ cmp -s "$work/dry-run.txt" "$work/alone.txt" || { echo "logo_convert and --dry-r
 rm -f "$work/dry-run.txt" "$work/alone.txt"
 
 runs=${RUNS:-11}
-echo "input: $(stat -c %s "$work/in.bmp") bytes, 4000 x 4000, 24 bits per pixel; medians of $runs runs"
+echo "input: $(stat -c %s "$work/in.bmp") bytes, 1728 x 1200, 24 bits per pixel; medians of $runs runs"
 python3 "$root/bench/median_run.py" "$runs" \
   "cat IN > /dev/null" cat "$work/in.bmp" ';' \
   "kelvad-printer --dry-run logos" "$tool" --dry-run logos "$work/in.bmp" ';' \
