@@ -6,6 +6,7 @@
 #include "cli/cli_runner.h"
 #include "common/ipv4_address.h"
 #include "discovery/local_address.h"
+#include "fleet/fleet_runner.h"
 
 namespace kelvad::cli {
 
@@ -27,6 +28,13 @@ int ReportFailure(CliOutput& output, const Notice& notice) {
 int ReportUsage(CliOutput& output, const std::string& text, const std::string& command) {
     output.err << kProgramName << ": " << text << '\n' << "Try '" << kProgramName << " " << command << " --help'.\n";
     return kExitUsage;
+}
+
+std::optional<std::size_t> JobsValue(const std::string& text) {
+    const bool digits = !text.empty() && text.size() <= 3 && text.find_first_not_of("0123456789") == std::string::npos;
+    const std::size_t count = digits ? std::stoul(text) : 0;
+    if (count < 1 || count > kMaxFleetJobs) return std::nullopt;
+    return count;
 }
 
 std::optional<double> SecondsValue(const std::string& text, double longest) {

@@ -69,14 +69,12 @@ std::optional<StatusOptions> ReadOptions(const CliArgs& args, CliOutput& output)
         return std::nullopt;
     }
     if (const auto jobs = args.Value("jobs")) {
-        const bool digits =
-            !jobs->empty() && jobs->size() <= 3 && jobs->find_first_not_of("0123456789") == std::string::npos;
-        const std::size_t count = digits ? std::stoul(*jobs) : 0;
-        if (count < 1 || count > kMaxFleetJobs) {
+        const auto count = JobsValue(*jobs);
+        if (!count) {
             ReportUsage(output, "--jobs: \"" + *jobs + "\" is not a number of printers from 1 to 256", kCommand);
             return std::nullopt;
         }
-        options.jobs = count;
+        options.jobs = *count;
     }
     if (const auto wait = args.Value("wait")) {
         const auto seconds = SecondsValue(*wait, kLongestWaitSeconds);

@@ -108,6 +108,8 @@ def main():
     problems = []
     ignores = ignored(root)
     work = tempfile.mkdtemp()
+    # Compiled files go to the scratch folder, never beside the sources.
+    os.environ["PYTHONPYCACHEPREFIX"] = os.path.join(work, "pycache")
     try:
         # Modules import their utilities as ansible_collections.NS.NAME.
         tree = os.path.join(work, "ansible_collections", "kelvad")

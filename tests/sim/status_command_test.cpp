@@ -15,6 +15,7 @@
 #include "tests/sim/sim_process.h"
 #include "tests/support/loopback_printer.h"
 #include "tests/support/run_program.h"
+#include "tests/support/stand_in_printer.h"
 
 namespace kelvad::test {
 namespace {
@@ -109,8 +110,10 @@ TEST(StatusCommand, LinksThatCannotReadAndMistakes) {
     EXPECT_EQ(dry.out, "10 04 01 10 04 02 10 04 03 10 04 04\n");
 }
 
-std::uint16_t FreePort(int type) {
-    const int fd = socket(AF_INET, type, 0);
+// A TCP port free on loopback now (the virtual printers share it, each at an
+// address of its own).
+std::uint16_t FreeTcpPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -122,9 +125,9 @@ std::uint16_t FreePort(int type) {
 }
 
 TEST(StatusCommand, EveryPrinterTheSearchFinds) {
-    const std::string searchPort = std::to_string(FreePort(SOCK_DGRAM));
-    const std::string replyPort = std::to_string(FreePort(SOCK_DGRAM));
-    const std::string rawPort = std::to_string(FreePort(SOCK_STREAM));
+    const std::string searchPort = std::to_string(FreeUdpPort());
+    const std::string replyPort = std::to_string(FreeUdpPort());
+    const std::string rawPort = std::to_string(FreeTcpPort());
     const std::vector<std::vector<std::string>> states = {{}, {"--paper-near-end"}, {"--cover-open"}};
     std::vector<std::unique_ptr<SimProcess>> sims;
     for (std::size_t i = 0; i < states.size(); ++i) {

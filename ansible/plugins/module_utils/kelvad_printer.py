@@ -174,3 +174,33 @@ class AppliedRecord(object):
         except Exception:
             os.unlink(temporary)
             raise
+
+
+# Options every module takes to choose the printers, as argument_spec entries.
+PRINTER_CHOICE_SPEC = dict(
+    link=dict(type="str"),
+    targets=dict(type="list", elements="str"),
+    discover=dict(type="bool", default=False),
+    discover_timeout=dict(type="float", default=2),
+    local_address=dict(type="str"),
+    executable=dict(type="path", default="kelvad-printer"),
+)
+
+
+def run_module(module, run):
+    """Checks the choice of printers, runs `run` and ends the task with its
+    result: failed when the result says so or the tool could not be used."""
+    # discover is a switch with a default, so the choice of printers is
+    # checked here rather than by the argument spec.
+    chosen = [name for name in ("link", "targets") if module.params[name]] + (
+        ["discover"] if module.params["discover"] else [])
+    if len(chosen) != 1:
+        module.fail_json(msg="the printers: exactly one of link, targets or discover=true (got %s)"
+                             % (", ".join(chosen) or "none"))
+    try:
+        result = run(module)
+    except ToolError as error:
+        module.fail_json(msg=str(error))
+    if result.pop("failed", False):
+        module.fail_json(**result)
+    module.exit_json(**result)

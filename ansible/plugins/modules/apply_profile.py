@@ -177,7 +177,8 @@ import os
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.kelvad.printers.plugins.module_utils.kelvad_printer import (
-    AppliedRecord, PrivateFolder, ToolError, mask_secrets, parse_dry_run, parse_json, tool_command, tool_message)
+    PRINTER_CHOICE_SPEC, AppliedRecord, PrivateFolder, ToolError, mask_secrets, parse_dry_run, parse_json, run_module,
+    tool_command, tool_message)
 
 
 def discovered_printers(module, tool, params):
@@ -304,42 +305,25 @@ def run(module):
 
 
 def main():
+    argument_spec = dict(PRINTER_CHOICE_SPEC)
+    argument_spec.update(
+        profile=dict(type="path"),
+        profile_content=dict(type="str"),
+        printer_port=dict(type="int", default=9100),
+        wifi_key=dict(type="str", no_log=True),
+        pin=dict(type="str", no_log=True),
+        jobs=dict(type="int", default=16),
+        printer_timeout=dict(type="float", default=30),
+        force=dict(type="bool", default=False),
+        record=dict(type="path", default="/var/lib/kelvad-printer/applied-profiles.json"),
+    )
     module = AnsibleModule(
-        argument_spec=dict(
-            profile=dict(type="path"),
-            profile_content=dict(type="str"),
-            link=dict(type="str"),
-            targets=dict(type="list", elements="str"),
-            discover=dict(type="bool", default=False),
-            discover_timeout=dict(type="float", default=2),
-            local_address=dict(type="str"),
-            printer_port=dict(type="int", default=9100),
-            wifi_key=dict(type="str", no_log=True),
-            pin=dict(type="str", no_log=True),
-            jobs=dict(type="int", default=16),
-            printer_timeout=dict(type="float", default=30),
-            force=dict(type="bool", default=False),
-            record=dict(type="path", default="/var/lib/kelvad-printer/applied-profiles.json"),
-            executable=dict(type="path", default="kelvad-printer"),
-        ),
+        argument_spec=argument_spec,
         mutually_exclusive=[("profile", "profile_content"), ("link", "targets")],
         required_one_of=[("profile", "profile_content")],
         supports_check_mode=True,
     )
-    # discover is a switch with a default, so the choice of printers is
-    # checked here rather than by the argument spec.
-    chosen = [name for name in ("link", "targets") if module.params[name]] + (
-        ["discover"] if module.params["discover"] else [])
-    if len(chosen) != 1:
-        module.fail_json(msg="the printers: exactly one of link, targets or discover=true (got %s)"
-                             % (", ".join(chosen) or "none"))
-    try:
-        result = run(module)
-    except ToolError as error:
-        module.fail_json(msg=str(error))
-    if result.pop("failed", False):
-        module.fail_json(**result)
-    module.exit_json(**result)
+    run_module(module, run)
 
 
 if __name__ == "__main__":

@@ -108,7 +108,7 @@ printers:
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.kelvad.printers.plugins.module_utils.kelvad_printer import (
-    ToolError, parse_json, tool_command, tool_message)
+    PRINTER_CHOICE_SPEC, ToolError, parse_json, run_module, tool_command, tool_message)
 
 # The tool's exit statuses: 0 ready, 1 not asked or no answer, 3 attention soon, 4 cannot print.
 STATUS_EXITS = (0, 1, 3, 4)
@@ -168,33 +168,18 @@ def describe(printer):
 
 
 def main():
+    argument_spec = dict(PRINTER_CHOICE_SPEC)
+    argument_spec.update(
+        wait=dict(type="float", default=2),
+        fail_on=dict(type="str", default="cannot_print",
+                     choices=["cannot_print", "attention_soon", "unreachable", "never"]),
+    )
     module = AnsibleModule(
-        argument_spec=dict(
-            link=dict(type="str"),
-            targets=dict(type="list", elements="str"),
-            discover=dict(type="bool", default=False),
-            discover_timeout=dict(type="float", default=2),
-            local_address=dict(type="str"),
-            wait=dict(type="float", default=2),
-            fail_on=dict(type="str", default="cannot_print",
-                         choices=["cannot_print", "attention_soon", "unreachable", "never"]),
-            executable=dict(type="path", default="kelvad-printer"),
-        ),
+        argument_spec=argument_spec,
         mutually_exclusive=[("link", "targets")],
         supports_check_mode=True,
     )
-    chosen = [name for name in ("link", "targets") if module.params[name]] + (
-        ["discover"] if module.params["discover"] else [])
-    if len(chosen) != 1:
-        module.fail_json(msg="the printers: exactly one of link, targets or discover=true (got %s)"
-                             % (", ".join(chosen) or "none"))
-    try:
-        result = run(module)
-    except ToolError as error:
-        module.fail_json(msg=str(error))
-    if result.pop("failed", False):
-        module.fail_json(**result)
-    module.exit_json(**result)
+    run_module(module, run)
 
 
 if __name__ == "__main__":
