@@ -9,49 +9,8 @@ set -euo pipefail
 bin="$1"
 source_dir="$2"
 
-if ! command -v ansible-playbook >/dev/null 2>&1; then
-  echo "SKIP: ansible-playbook is missing (package ansible-core)"
-  [ "${CI:-}" = "true" ] && exit 1
-  exit 77
-fi
-
-work="$(mktemp -d)"
-sims=()
-cleanup() {
-  for pid in "${sims[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir -p "$work/collections/ansible_collections/kelvad"
-ln -s "$source_dir/ansible" "$work/collections/ansible_collections/kelvad/printers"
-export ANSIBLE_COLLECTIONS_PATH="$work/collections"
-export ANSIBLE_HOME="$work/ansible-home"
-export ANSIBLE_LOCAL_TEMP="$work/ansible-tmp"
-export ANSIBLE_STDOUT_CALLBACK=ansible.builtin.json
-export ANSIBLE_NOCOLOR=1
-export ANSIBLE_PYTHON_INTERPRETER=auto_silent
-export ANSIBLE_LOCALHOST_WARNING=false
-export ANSIBLE_INVENTORY_UNPARSED_WARNING=false
-
-# Starts a virtual printer on a free loopback port; prints its link.
-start_printer() {
-  local name="$1"
-  shift
-  "$bin/kelvad-printer-sim" --bind 127.0.0.1 --port 0 --no-search --record "$work/$name.rec" "$@" \
-    >"$work/$name.out" 2>&1 &
-  sims+=($!)
-  local port=""
-  for _ in $(seq 1 100); do
-    port="$(sed -n 's/^TCP: listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/$name.out")"
-    [ -n "$port" ] && break
-    sleep 0.1
-  done
-  [ -n "$port" ] || { echo "FAIL: virtual printer $name did not start"; cat "$work/$name.out"; exit 1; }
-  : >>"$work/$name.rec"
-  echo "tcp://127.0.0.1:$port"
-}
+# shellcheck source=tests/ansible/playbook_bench.sh
+source "$(dirname "$0")/playbook_bench.sh"
 
 cat >"$work/shop.kprofile" <<'EOF'
 [base]
@@ -190,7 +149,7 @@ for i in 1 2; do
   "$bin/kelvad-printer-sim" --bind "127.0.2.$i" --port "$raw_port" --search-bind 127.255.255.255 \
     --search-port "$search_port" --reply-port "$reply_port" --mac "02:00:00:00:00:0$i" \
     --record "$work/found$i.rec" >"$work/found$i.out" 2>&1 &
-  sims+=($!)
+  echo "$!" >>"$work/pids"
   for _ in $(seq 1 100); do grep -q "answering on UDP" "$work/found$i.out" && break; sleep 0.1; done
   : >>"$work/found$i.rec"
 done

@@ -9,41 +9,8 @@ set -euo pipefail
 bin="$1"
 source_dir="$2"
 
-if ! command -v ansible-playbook >/dev/null 2>&1; then
-  echo "SKIP: ansible-playbook is missing (package ansible-core)"
-  [ "${CI:-}" = "true" ] && exit 1
-  exit 77
-fi
-
-work="$(mktemp -d)"
-sims=()
-cleanup() {
-  for pid in "${sims[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir -p "$work/collections/ansible_collections/kelvad"
-ln -s "$source_dir/ansible" "$work/collections/ansible_collections/kelvad/printers"
-export ANSIBLE_COLLECTIONS_PATH="$work/collections" ANSIBLE_HOME="$work/ansible-home"
-export ANSIBLE_LOCAL_TEMP="$work/ansible-tmp" ANSIBLE_STDOUT_CALLBACK=ansible.builtin.json ANSIBLE_NOCOLOR=1
-export ANSIBLE_PYTHON_INTERPRETER=auto_silent ANSIBLE_LOCALHOST_WARNING=false ANSIBLE_INVENTORY_UNPARSED_WARNING=false
-
-start_printer() {
-  local name="$1"
-  shift
-  "$bin/kelvad-printer-sim" --bind 127.0.0.1 --port 0 --no-search "$@" >"$work/$name.out" 2>&1 &
-  sims+=($!)
-  local port=""
-  for _ in $(seq 1 100); do
-    port="$(sed -n 's/^TCP: listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/$name.out")"
-    [ -n "$port" ] && break
-    sleep 0.1
-  done
-  [ -n "$port" ] || { echo "FAIL: virtual printer $name did not start"; exit 1; }
-  echo "tcp://127.0.0.1:$port"
-}
+# shellcheck source=tests/ansible/playbook_bench.sh
+source "$(dirname "$0")/playbook_bench.sh"
 
 ready="$(start_printer ready)"
 near="$(start_printer near --paper-near-end)"
