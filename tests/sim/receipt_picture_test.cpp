@@ -146,4 +146,18 @@ TEST(ReceiptPicture, EveryJobIsSavedAsTheDotsThePrinterPrints) {
     EXPECT_LT(text.second, 6 * 12);
 }
 
+TEST(ReceiptPicture, AReceiptThatNeverEndsIsCutAtItsLongestPicture) {
+    const fs::path saved = fs::path(KELVAD_TEST_OUTPUT_DIR) / "receipt-longest";
+    fs::remove_all(saved);
+    fs::create_directories(saved);
+    SimProcess sim({"--port", "0", "--no-search", "--save-dir", saved.string()});
+    const std::string port = sim.WaitFor("TCP: listening on 127\\.0\\.0\\.1:(\\d+)");
+    ASSERT_FALSE(port.empty());
+    std::string feeds;
+    for (int i = 0; i < 300; ++i) feeds += "\x1BJ\xFF";  // 76500 dots of paper
+    ASSERT_TRUE(Send(port, feeds + "END\n"));
+    EXPECT_FALSE(sim.WaitFor("Saved .*receipt-1\\.png \\(its first 65536 dots only\\)", 10000).empty());
+    EXPECT_EQ(ReadPng(saved / "receipt-1.png").height, 65536u);
+}
+
 }  // namespace
