@@ -34,15 +34,20 @@ PrinterCommand LongReceipt() {
     return bytes;
 }
 
+// In the 64 KB reads of the TCP loop.
+void Decode(const PrinterCommand& receipt, kelvad::sim::DecoderSink& sink) {
+    kelvad::sim::CommandDecoder decoder(sink);
+    for (std::size_t at = 0; at < receipt.size(); at += 65536)
+        decoder.Feed(ByteView(receipt).subspan(at, std::min<std::size_t>(65536, receipt.size() - at)));
+    decoder.Finish();
+}
+
 void DecodeLongReceipt(benchmark::State& state) {
     const PrinterCommand receipt = LongReceipt();
     std::size_t lines = 0;
     for (auto _ : state) {
         CountingSink sink;
-        kelvad::sim::CommandDecoder decoder(sink);
-        for (std::size_t at = 0; at < receipt.size(); at += 65536)
-            decoder.Feed(ByteView(receipt).subspan(at, std::min<std::size_t>(65536, receipt.size() - at)));
-        decoder.Finish();
+        Decode(receipt, sink);
         lines = sink.lines;
     }
     state.counters["bytes"] = static_cast<double>(receipt.size());
@@ -65,10 +70,7 @@ void DrawLongReceipt(benchmark::State& state) {
     std::size_t png = 0;
     for (auto _ : state) {
         DrawingSink sink;
-        kelvad::sim::CommandDecoder decoder(sink);
-        for (std::size_t at = 0; at < receipt.size(); at += 65536)
-            decoder.Feed(ByteView(receipt).subspan(at, std::min<std::size_t>(65536, receipt.size() - at)));
-        decoder.Finish();
+        Decode(receipt, sink);
         png = sink.pngBytes;
     }
     state.counters["png_bytes"] = static_cast<double>(png);

@@ -32,6 +32,22 @@ bool IsCut(ByteView w) {
 
 }  // namespace
 
+template <typename DotAt>
+ReceiptPicture::Item ReceiptPicture::Scaled(std::uint32_t width, std::uint32_t height, std::uint32_t sx,
+                                            std::uint32_t sy, DotAt dotAt) {
+    Item item;
+    item.width = width * sx;
+    item.height = height * sy;
+    item.dots.assign(static_cast<std::size_t>(item.width) * item.height, 0);
+    for (std::uint32_t x = 0; x < width; ++x)
+        for (std::uint32_t y = 0; y < height; ++y)
+            if (dotAt(x, y))
+                for (std::uint32_t dx = 0; dx < sx; ++dx)
+                    for (std::uint32_t dy = 0; dy < sy; ++dy)
+                        item.dots[static_cast<std::size_t>(x * sx + dx) * item.height + y * sy + dy] = 1;
+    return item;
+}
+
 ReceiptPicture::ReceiptPicture(std::uint32_t widthDots) : width_(widthDots), rowBytes_((widthDots + 7) / 8) {}
 
 void ReceiptPicture::Clear() {
@@ -94,8 +110,14 @@ bool ReceiptPicture::Take(const DecodedCommand& command) {
                     style_.escWide = n & 0x20;
                     style_.escUnderline = n & 0x80;
                     return false;
-                case 0x64: EndLine(true); Feed(n * style_.lineSpacing); return false;
-                case 0x4A: EndLine(false); Feed(n); return false;
+                case 0x64:
+                    EndLine(true);
+                    Feed(n * style_.lineSpacing);
+                    return false;
+                case 0x4A:
+                    EndLine(false);
+                    Feed(n);
+                    return false;
                 case 0x32: style_.lineSpacing = 30; return false;
                 case 0x33: style_.lineSpacing = n; return false;
                 case 0x2A: ColumnImage(w); return false;
@@ -219,18 +241,10 @@ void ReceiptPicture::ColumnImage(ByteView w) {
     const std::uint32_t columns = Le16(w, 3);
     const std::uint32_t bytesHigh = m >= 32 ? 3 : 1;
     if (w.size() < 5 + static_cast<std::size_t>(columns) * bytesHigh) return;
-    const std::uint32_t sx = (m & 1) ? 1 : 2;
-    const std::uint32_t sy = m >= 32 ? 1 : 3;
-    Item item;
-    item.width = columns * sx;
-    item.height = bytesHigh * 8 * sy;
-    item.dots.assign(static_cast<std::size_t>(item.width) * item.height, 0);
-    for (std::uint32_t c = 0; c < columns; ++c)
-        for (std::uint32_t bit = 0; bit < bytesHigh * 8; ++bit)
-            if ((w[5 + c * bytesHigh + bit / 8] >> (7 - bit % 8)) & 1)
-                for (std::uint32_t dx = 0; dx < sx; ++dx)
-                    for (std::uint32_t dy = 0; dy < sy; ++dy)
-                        item.dots[static_cast<std::size_t>(c * sx + dx) * item.height + bit * sy + dy] = 1;
+    // Single density prints each column twice as wide; 8-dot columns print three times as high.
+    Item item = Scaled(
+        columns, bytesHigh * 8, (m & 1) ? 1 : 2, m >= 32 ? 1 : 3,
+        [&](std::uint32_t c, std::uint32_t bit) { return (w[5 + c * bytesHigh + bit / 8] >> (7 - bit % 8)) & 1; });
     if (lineWidth_ + item.width > width_) EndLine(false);
     lineWidth_ += item.width;
     line_.push_back(std::move(item));
@@ -242,19 +256,8 @@ void ReceiptPicture::RasterImage(ByteView w) {
     const std::uint32_t rows = Le16(w, 6);
     // A passed-over image (only its head is here) is not drawn.
     if (w.size() < 8 + static_cast<std::size_t>(rowBytes) * rows || rowBytes == 0 || rows == 0) return;
-    const std::uint32_t sx = (w[3] & 1) ? 2 : 1;
-    const std::uint32_t sy = (w[3] & 2) ? 2 : 1;
-    Item item;
-    item.width = rowBytes * 8 * sx;
-    item.height = rows * sy;
-    item.dots.assign(static_cast<std::size_t>(item.width) * item.height, 0);
-    for (std::uint32_t y = 0; y < rows; ++y)
-        for (std::uint32_t x = 0; x < rowBytes * 8; ++x)
-            if ((w[8 + y * rowBytes + x / 8] >> (7 - x % 8)) & 1)
-                for (std::uint32_t dx = 0; dx < sx; ++dx)
-                    for (std::uint32_t dy = 0; dy < sy; ++dy)
-                        item.dots[static_cast<std::size_t>(x * sx + dx) * item.height + y * sy + dy] = 1;
-    Block(item);
+    Block(Scaled(rowBytes * 8, rows, (w[3] & 1) ? 2 : 1, (w[3] & 2) ? 2 : 1,
+                 [&](std::uint32_t x, std::uint32_t y) { return (w[8 + y * rowBytes + x / 8] >> (7 - x % 8)) & 1; }));
 }
 
 // GS ( L / GS 8 L: store a graphic (raster or column form), print it later.
@@ -276,19 +279,10 @@ void ReceiptPicture::Graphics(ByteView w, std::size_t at) {
     const ByteView data = w.subspan(at + 10);
     stored_ = Item{};
     if (data.size() < need || width == 0 || height == 0) return;
-    stored_.width = width * sx;
-    stored_.height = height * sy;
-    stored_.dots.assign(static_cast<std::size_t>(stored_.width) * stored_.height, 0);
-    for (std::uint32_t x = 0; x < width; ++x) {
-        for (std::uint32_t y = 0; y < height; ++y) {
-            const bool dot = raster ? (data[y * ((width + 7) / 8) + x / 8] >> (7 - x % 8)) & 1
-                                    : (data[x * ((height + 7) / 8) + y / 8] >> (7 - y % 8)) & 1;
-            if (!dot) continue;
-            for (std::uint32_t dx = 0; dx < sx; ++dx)
-                for (std::uint32_t dy = 0; dy < sy; ++dy)
-                    stored_.dots[static_cast<std::size_t>(x * sx + dx) * stored_.height + y * sy + dy] = 1;
-        }
-    }
+    stored_ = Scaled(width, height, sx, sy, [&](std::uint32_t x, std::uint32_t y) {
+        return raster ? (data[y * ((width + 7) / 8) + x / 8] >> (7 - x % 8)) & 1
+                      : (data[x * ((height + 7) / 8) + y / 8] >> (7 - y % 8)) & 1;
+    });
 }
 
 void ReceiptPicture::Modules(const SymbolModules& modules, std::uint32_t moduleWidth, std::uint32_t moduleHeight) {
@@ -355,7 +349,8 @@ void ReceiptPicture::Barcode(ByteView w) {
 PrinterCommand ReceiptPicture::Png() {
     EndLine(false);
     const std::uint32_t height = std::max<std::uint32_t>(height_, 1);
-    if (rows_.size() < static_cast<std::size_t>(height) * rowBytes_) rows_.resize(static_cast<std::size_t>(height) * rowBytes_);
+    if (rows_.size() < static_cast<std::size_t>(height) * rowBytes_)
+        rows_.resize(static_cast<std::size_t>(height) * rowBytes_);
     return EncodeMonochromePng(width_, height, [this](std::uint32_t y, std::span<std::uint8_t> row) {
         std::copy_n(rows_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * rowBytes_), rowBytes_,
                     row.begin());

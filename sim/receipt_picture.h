@@ -45,7 +45,7 @@ private:
         std::vector<std::uint8_t> dots;
     };
     struct Style {
-        int wide = 1, high = 1;      // GS !
+        int wide = 1, high = 1;  // GS !
         bool escWide = false, escHigh = false, escBold = false, escUnderline = false;
         bool bold = false;
         int underline = 0;
@@ -61,6 +61,9 @@ private:
         std::uint32_t pdfRowHeight = 3;
     };
 
+    // A picture of width x height dots drawn sx times wider and sy times higher.
+    template <typename DotAt>
+    static Item Scaled(std::uint32_t width, std::uint32_t height, std::uint32_t sx, std::uint32_t sy, DotAt dotAt);
     void Text(ByteView bytes);
     void AddGlyph(std::uint8_t character);
     void EndLine(bool feed);

@@ -43,8 +43,7 @@ struct Picture {
 std::uint32_t Be32(const std::string& s, std::size_t at) {
     return static_cast<std::uint32_t>(static_cast<std::uint8_t>(s[at])) << 24 |
            static_cast<std::uint32_t>(static_cast<std::uint8_t>(s[at + 1])) << 16 |
-           static_cast<std::uint32_t>(static_cast<std::uint8_t>(s[at + 2])) << 8 |
-           static_cast<std::uint8_t>(s[at + 3]);
+           static_cast<std::uint32_t>(static_cast<std::uint8_t>(s[at + 2])) << 8 | static_cast<std::uint8_t>(s[at + 3]);
 }
 
 // A 1-bit greyscale PNG whose rows all use filter 0 (as the printer writes them),
@@ -93,8 +92,8 @@ bool Send(const std::string& port, const std::string& bytes) {
 // QR code data and print, as GS ( k stores them.
 std::string QrCode(const std::string& data) {
     const std::size_t n = data.size() + 3;
-    return std::string("\x1D(k\x03\x00\x31\x43\x04", 8) + std::string("\x1D(k\x03\x00\x31\x45\x30", 8) +
-           "\x1D(k" + static_cast<char>(n & 0xFF) + static_cast<char>(n >> 8) + "\x31\x50\x30" + data +
+    return std::string("\x1D(k\x03\x00\x31\x43\x04", 8) + std::string("\x1D(k\x03\x00\x31\x45\x30", 8) + "\x1D(k" +
+           static_cast<char>(n & 0xFF) + static_cast<char>(n >> 8) + "\x31\x50\x30" + data +
            std::string("\x1D(k\x03\x00\x31\x51\x30", 8);
 }
 
@@ -107,17 +106,42 @@ TEST(ReceiptPicture, EveryJobIsSavedAsTheDotsThePrinterPrints) {
     ASSERT_FALSE(port.empty());
 
     std::string receipt = "\x1B@";
-    receipt += "\x1B" "a1CENTRE\n";  // rows 0-29: 6 cells of 12 dots, centred; a glyph leaves a dot free left, one right
-    receipt += std::string("\x1B" "a\x00", 3) + "\x1D!\x11" "Big\n";  // rows 30-77: 3 cells of 24 dots
-    receipt += std::string("\x1D!\x00", 3) + "\x1B" "E\x01" "Bold" + std::string("\x1B" "E\x00", 3) + "\n";  // 78-107
-    receipt += "\x1D" "B\x01" "Rev" + std::string("\x1D" "B\x00", 3) + "\n";  // 108-137
+    receipt +=
+        "\x1B"
+        "a1CENTRE\n";  // rows 0-29: 6 cells of 12 dots, centred; a glyph leaves a dot free left, one right
+    receipt += std::string(
+                   "\x1B"
+                   "a\x00",
+                   3) +
+               "\x1D!\x11"
+               "Big\n";  // rows 30-77: 3 cells of 24 dots
+    receipt += std::string("\x1D!\x00", 3) +
+               "\x1B"
+               "E\x01"
+               "Bold" +
+               std::string(
+                   "\x1B"
+                   "E\x00",
+                   3) +
+               "\n";  // 78-107
+    receipt +=
+        "\x1D"
+        "B\x01"
+        "Rev" +
+        std::string(
+            "\x1D"
+            "B\x00",
+            3) +
+        "\n";  // 108-137
     // 16 x 3 dots at rows 138-140.
     receipt += std::string("\x1Dv0\x00\x02\x00\x03\x00\xFF\x00\x00\xFF\xAA\x55", 14);
     // CODE128 "KELVAD" in code set B: start, 6 characters, check (11 modules each), stop (13): 2 dots a module.
     receipt += std::string("\x1Dh\x28\x1Dw\x02\x1DH\x00\x1Dk\x49\x08{BKELVAD", 21);  // rows 141-180
     receipt += QrCode("https://example.com");  // 25 x 25 modules of 4 dots from row 181
     receipt += "\x1DV\x01";
-    ASSERT_TRUE(Send(port, receipt + "Second\n"));
+    // The second job: two 24-dot columns in the line, then text on the next.
+    const std::string columns("\x1B*\x21\x02\x00\xFF\xFF\xFF\x81\x00\x00\n", 12);
+    ASSERT_TRUE(Send(port, receipt + columns + "Second\n"));
     EXPECT_FALSE(sim.WaitFor("tcp#\\d+ [0-9.:]+: Saved .*receipt-2\\.png", 10000).empty());
 
     const Picture first = ReadPng(saved / "receipt-1.png");
@@ -141,7 +165,12 @@ TEST(ReceiptPicture, EveryJobIsSavedAsTheDotsThePrinterPrints) {
 
     const Picture second = ReadPng(saved / "receipt-2.png");
     ASSERT_EQ(second.width, 576u);
-    const auto text = second.Span(0, second.height);
+    for (std::uint32_t y = 0; y < 30; ++y) {
+        EXPECT_EQ(second.Dot(0, y), y < 24) << y;
+        EXPECT_EQ(second.Dot(1, y), y == 0 || y == 7) << y;
+        EXPECT_FALSE(second.Dot(2, y)) << y;
+    }
+    const auto text = second.Span(30, second.height);
     EXPECT_GE(text.first, 0);
     EXPECT_LT(text.second, 6 * 12);
 }
