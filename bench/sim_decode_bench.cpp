@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sim/command_decoder.h"
+#include "sim/receipt_picture.h"
 
 namespace {
 
@@ -33,21 +34,48 @@ PrinterCommand LongReceipt() {
     return bytes;
 }
 
+// In the 64 KB reads of the TCP loop.
+void Decode(const PrinterCommand& receipt, kelvad::sim::DecoderSink& sink) {
+    kelvad::sim::CommandDecoder decoder(sink);
+    for (std::size_t at = 0; at < receipt.size(); at += 65536)
+        decoder.Feed(ByteView(receipt).subspan(at, std::min<std::size_t>(65536, receipt.size() - at)));
+    decoder.Finish();
+}
+
 void DecodeLongReceipt(benchmark::State& state) {
     const PrinterCommand receipt = LongReceipt();
     std::size_t lines = 0;
     for (auto _ : state) {
         CountingSink sink;
-        kelvad::sim::CommandDecoder decoder(sink);
-        for (std::size_t at = 0; at < receipt.size(); at += 65536)
-            decoder.Feed(ByteView(receipt).subspan(at, std::min<std::size_t>(65536, receipt.size() - at)));
-        decoder.Finish();
+        Decode(receipt, sink);
         lines = sink.lines;
     }
     state.counters["bytes"] = static_cast<double>(receipt.size());
     state.counters["lines"] = static_cast<double>(lines);
 }
 BENCHMARK(DecodeLongReceipt)->Unit(benchmark::kMillisecond);
+
+// The same receipt read and drawn as --save-dir draws it, PNG included (its
+// 20,000 lines are longer than a picture holds, so the drawing stops there).
+struct DrawingSink : kelvad::sim::DecoderSink {
+    kelvad::sim::ReceiptPicture picture;
+    std::size_t pngBytes = 0;
+    void Command(const kelvad::sim::DecodedCommand& command) override {
+        if (picture.Take(command)) pngBytes += picture.Png().size();
+    }
+};
+
+void DrawLongReceipt(benchmark::State& state) {
+    const PrinterCommand receipt = LongReceipt();
+    std::size_t png = 0;
+    for (auto _ : state) {
+        DrawingSink sink;
+        Decode(receipt, sink);
+        png = sink.pngBytes;
+    }
+    state.counters["png_bytes"] = static_cast<double>(png);
+}
+BENCHMARK(DrawLongReceipt)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

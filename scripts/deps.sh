@@ -4,7 +4,7 @@
 KELVAD_BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libcups2-dev libudev-dev zlib1g-dev gettext
+  libcups2-dev libudev-dev zlib1g-dev libzint-dev gettext
   qt6-translations-l10n
   help2man
   # Its pkg-config file says where the completion of kelvad-printer goes.

@@ -67,6 +67,7 @@ void CommandDecoder::Finish() {
             break;
     }
     Reset();
+    sink_.Finished();
 }
 
 void CommandDecoder::Reset() {

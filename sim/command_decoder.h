@@ -31,6 +31,8 @@ public:
     // Also when the stream ended early: then `received` < `declared`.
     virtual void FirmwareEnd(std::uint64_t /*declared*/, std::uint64_t /*received*/) {}
     virtual void Logo(const ReceivedLogo& /*logo*/) {}
+    // The stream has ended and everything in it was handed on.
+    virtual void Finished() {}
 };
 
 class CommandDecoder {

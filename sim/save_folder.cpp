@@ -26,6 +26,16 @@ std::string SaveFolder::SaveLogo(const ReceivedLogo& logo) {
     return "Saved " + path;
 }
 
+std::string SaveFolder::SaveReceipt(ReceiptPicture& picture) {
+    const std::string path = folder_ + "/receipt-" + std::to_string(++receiptCount_) + ".png";
+    ReplacingFile out(path);
+    out.Write(picture.Png());
+    if (const int error = out.Commit(); error != 0) return CannotWrite(path, error);
+    if (picture.Shortened())
+        return "Saved " + path + " (its first " + std::to_string(kLongestReceiptDots) + " dots only)";
+    return "Saved " + path;
+}
+
 std::unique_ptr<FirmwareSave> SaveFolder::StartFirmware() {
     return std::make_unique<FirmwareSave>(folder_ + "/firmware-" + std::to_string(++firmwareCount_) + ".bin");
 }

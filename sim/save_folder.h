@@ -1,7 +1,7 @@
 #pragma once
 // Where the virtual printer puts what it was asked to store: logos as PNG
 // files named by their place in the list (logo-01.png, ...), firmware images
-// as firmware-N.bin in the order they started. Each file appears whole
+// as firmware-N.bin in the order they started, receipts as receipt-N.png. Each file appears whole
 // under its name, and a download has a file of its own however many run at once.
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "common/bytes.h"
 #include "sim/command_decoder.h"
+#include "sim/receipt_picture.h"
 #include "sim/replacing_file.h"
 
 namespace kelvad::sim {
@@ -39,12 +40,15 @@ public:
 
     // Returns the path written, or a line saying why it could not be.
     std::string SaveLogo(const ReceivedLogo& logo);
+    // receipt-N.png, numbered in the order receipts end.
+    std::string SaveReceipt(ReceiptPicture& picture);
     // The number is taken when the download starts.
     std::unique_ptr<FirmwareSave> StartFirmware();
 
 private:
     std::string folder_;
     std::size_t firmwareCount_ = 0;
+    std::size_t receiptCount_ = 0;
 };
 
 }  // namespace kelvad::sim

@@ -10,11 +10,18 @@ namespace kelvad::sim {
 class SimPrinter::LinkSink : public DecoderSink {
 public:
     LinkSink(SimPrinter& printer, std::string link, Reply reply)
-        : printer_(printer), link_(std::move(link)), reply_(std::move(reply)) {}
+        : printer_(printer), link_(std::move(link)), reply_(std::move(reply)) {
+        if (printer_.folder_) picture_.emplace(printer_.ReceiptDots());
+    }
 
     void Command(const DecodedCommand& command) override {
         printer_.Store(link_, command);
         if (command.status) Answer(*command.status);
+        if (picture_ && picture_->Take(command)) SaveReceipt();
+    }
+    // A job ends with its connection, or with a cut.
+    void Finished() override {
+        if (picture_ && !picture_->Empty()) SaveReceipt();
     }
     void FirmwareStart(std::uint64_t) override {
         if (!printer_.folder_) return;
@@ -39,6 +46,10 @@ public:
 
 private:
     void Say(const std::string& text) { printer_.out_(link_ + ": " + text); }
+    void SaveReceipt() {
+        Say(printer_.folder_->SaveReceipt(*picture_));
+        picture_->Clear();
+    }
     void Answer(const StatusRequest& request) {
         const std::uint8_t byte = StatusByte(printer_.condition_, request);
         if (!reply_) {
@@ -54,6 +65,7 @@ private:
     Reply reply_;
     // This link's download: a download on another link has its own.
     std::unique_ptr<FirmwareSave> firmware_;
+    std::optional<ReceiptPicture> picture_;
 };
 
 SimPrinter::SimPrinter(LineOut out, std::string saveFolder, std::string stateFile, PrinterState state,
@@ -76,6 +88,10 @@ std::unique_ptr<CommandDecoder> SimPrinter::DecoderFor(DecoderSink& sink) const 
         }
     }
     return std::make_unique<CommandDecoder>(sink, codePage);
+}
+
+std::uint32_t SimPrinter::ReceiptDots() const {
+    return state_.Get("paperWidth") == "58mm" ? kReceiptDots58 : kReceiptDots80;
 }
 
 void SimPrinter::SetCondition(const PrinterCondition& condition) {

@@ -40,6 +40,8 @@ private:
     class LinkSink;
     void Store(const std::string& link, const DecodedCommand& command);
     void WriteStateFile();
+    // The paper's dot width as the stored settings give it.
+    std::uint32_t ReceiptDots() const;
 
     LineOut out_;
     std::optional<SaveFolder> folder_;
