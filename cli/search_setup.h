@@ -4,6 +4,7 @@
 // reports a failure or a mistake.
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ std::string NoticeText(const Notice& notice);
 int ReportFailure(CliOutput& output, const Notice& notice);
 // The mistake and where to read about the command; returns exit status 2.
 int ReportUsage(CliOutput& output, const std::string& text, const std::string& command);
+
+// A number of printers served at once, 1 to 256, written in digits only.
+std::optional<std::size_t> JobsValue(const std::string& text);
 
 // A number of seconds from 0 to `longest` in plain decimals ("2", "0.5"),
 // nothing else.
