@@ -55,14 +55,7 @@ std::optional<ApplyOptions> ReadOptions(const CliArgs& args, CliOutput& output) 
             kCommand);
         return std::nullopt;
     }
-    if (const auto jobs = args.Value("jobs")) {
-        const auto count = JobsValue(*jobs);
-        if (!count) {
-            ReportUsage(output, "--jobs: \"" + *jobs + "\" is not a number of printers from 1 to 256", kCommand);
-            return std::nullopt;
-        }
-        options.fleet.jobs = *count;
-    }
+    if (!ReadJobsOption(args, output, kCommand, options.fleet.jobs)) return std::nullopt;
     if (const auto timeout = args.Value("printer-timeout")) {
         const auto seconds = SecondsValue(*timeout, kLongestPrinterTimeoutSeconds);
         if (!seconds || *seconds < 0.1) {

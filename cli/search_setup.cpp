@@ -30,11 +30,18 @@ int ReportUsage(CliOutput& output, const std::string& text, const std::string& c
     return kExitUsage;
 }
 
-std::optional<std::size_t> JobsValue(const std::string& text) {
-    const bool digits = !text.empty() && text.size() <= 3 && text.find_first_not_of("0123456789") == std::string::npos;
-    const std::size_t count = digits ? std::stoul(text) : 0;
-    if (count < 1 || count > kMaxFleetJobs) return std::nullopt;
-    return count;
+bool ReadJobsOption(const CliArgs& args, CliOutput& output, const std::string& command, std::size_t& jobs) {
+    const auto text = args.Value("jobs");
+    if (!text) return true;
+    const bool digits =
+        !text->empty() && text->size() <= 3 && text->find_first_not_of("0123456789") == std::string::npos;
+    const std::size_t count = digits ? std::stoul(*text) : 0;
+    if (count < 1 || count > kMaxFleetJobs) {
+        ReportUsage(output, "--jobs: \"" + *text + "\" is not a number of printers from 1 to 256", command);
+        return false;
+    }
+    jobs = count;
+    return true;
 }
 
 std::optional<double> SecondsValue(const std::string& text, double longest) {

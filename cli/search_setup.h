@@ -29,8 +29,9 @@ int ReportFailure(CliOutput& output, const Notice& notice);
 // The mistake and where to read about the command; returns exit status 2.
 int ReportUsage(CliOutput& output, const std::string& text, const std::string& command);
 
-// A number of printers served at once, 1 to 256, written in digits only.
-std::optional<std::size_t> JobsValue(const std::string& text);
+// --jobs, if given: a number of printers served at once, 1 to 256, written in
+// digits only, into `jobs`; false after reporting a mistake (status is then 2).
+bool ReadJobsOption(const CliArgs& args, CliOutput& output, const std::string& command, std::size_t& jobs);
 
 // A number of seconds from 0 to `longest` in plain decimals ("2", "0.5"),
 // nothing else.

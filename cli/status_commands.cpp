@@ -68,14 +68,7 @@ std::optional<StatusOptions> ReadOptions(const CliArgs& args, CliOutput& output)
                     kCommand);
         return std::nullopt;
     }
-    if (const auto jobs = args.Value("jobs")) {
-        const auto count = JobsValue(*jobs);
-        if (!count) {
-            ReportUsage(output, "--jobs: \"" + *jobs + "\" is not a number of printers from 1 to 256", kCommand);
-            return std::nullopt;
-        }
-        options.jobs = *count;
-    }
+    if (!ReadJobsOption(args, output, kCommand, options.jobs)) return std::nullopt;
     if (const auto wait = args.Value("wait")) {
         const auto seconds = SecondsValue(*wait, kLongestWaitSeconds);
         if (!seconds || *seconds < 0.1) {

@@ -1,13 +1,10 @@
 #include "fleet/fleet_runner.h"
 
 #include <algorithm>
-#include <atomic>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <type_traits>
 
-#include "link/cancellable_wait.h"
+#include "common/bounded_workers.h"
 
 namespace kelvad {
 
@@ -78,35 +75,17 @@ std::vector<PrinterResult> ApplyToFleet(const std::vector<FleetPrinter>& printer
                                         const CancelFlag* cancel,
                                         const std::function<void(const PrinterResult&, std::size_t)>& finished) {
     std::vector<PrinterResult> results(printers.size());
-    std::atomic<std::size_t> next{0};
     std::mutex finishedMutex;
     std::size_t finishedCount = 0;
-    const auto work = [&] {
-        for (std::size_t i = next.fetch_add(1); i < printers.size(); i = next.fetch_add(1)) {
-            const bool stopped = cancel != nullptr && cancel->Cancelled();
-            PrinterResult result =
-                stopped ? NotReached(printers[i]) : ApplyToPrinter(printers[i], pages, options.printerTimeout, cancel);
-            std::lock_guard lock(finishedMutex);
-            results[i] = std::move(result);
-            ++finishedCount;
-            if (finished) finished(results[i], finishedCount);
-        }
-    };
-
-    const std::size_t wanted = std::clamp<std::size_t>(options.jobs, 1, kMaxFleetJobs);
-    std::vector<std::thread> workers;
-    for (std::size_t i = 0; i < std::min(wanted, printers.size()); ++i) {
-        try {
-            workers.emplace_back([&] {
-                BlockStopSignalsInThisThread();
-                work();
-            });
-        } catch (const std::system_error&) {
-            break;  // the system gives no more threads: those running share the work
-        }
-    }
-    if (workers.empty()) work();
-    for (std::thread& worker : workers) worker.join();
+    ForEachBounded(printers.size(), std::clamp<std::size_t>(options.jobs, 1, kMaxFleetJobs), [&](std::size_t i) {
+        const bool stopped = cancel != nullptr && cancel->Cancelled();
+        PrinterResult result =
+            stopped ? NotReached(printers[i]) : ApplyToPrinter(printers[i], pages, options.printerTimeout, cancel);
+        std::lock_guard lock(finishedMutex);
+        results[i] = std::move(result);
+        ++finishedCount;
+        if (finished) finished(results[i], finishedCount);
+    });
     return results;
 }
 

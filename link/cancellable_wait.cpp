@@ -56,11 +56,4 @@ bool SleepUnlessCancelled(Clock::time_point deadline, const TransferControl& con
     return true;
 }
 
-void BlockStopSignalsInThisThread() {
-    sigset_t stop;
-    sigemptyset(&stop);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stop, signal);
-    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
-}
-
 }  // namespace kelvad

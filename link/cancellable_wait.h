@@ -24,9 +24,4 @@ WaitEnd WaitForFd(int fd, short events, std::chrono::steady_clock::time_point de
 // Sleeps until `deadline` or the cancel, whichever comes first; true when cancelled.
 bool SleepUnlessCancelled(std::chrono::steady_clock::time_point deadline, const TransferControl& control);
 
-// For a worker thread: SIGINT, SIGTERM and SIGHUP (the command line's cancel)
-// go to the main thread, whose handler sets the cancel flag; a worker would
-// only have its wait interrupted.
-void BlockStopSignalsInThisThread();
-
 }  // namespace kelvad

@@ -158,18 +158,6 @@ TEST_F(SimFolder, SilentPrinterIsNotFound) {
     EXPECT_FALSE(sim.WaitFor("Search: request from .*staying silent").empty());
 }
 
-// A TCP port that is free on loopback at the moment of asking.
-std::uint16_t FreeTcpPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
 
 TEST_F(SimFolder, PrintersOnASharedSearchAddressAllTakeAProfileFoundByTheSearch) {
     // Three printers at addresses of their own, all taking the search

@@ -110,19 +110,6 @@ TEST(StatusCommand, LinksThatCannotReadAndMistakes) {
     EXPECT_EQ(dry.out, "10 04 01 10 04 02 10 04 03 10 04 04\n");
 }
 
-// A TCP port free on loopback now (the virtual printers share it, each at an
-// address of its own).
-std::uint16_t FreeTcpPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
 
 TEST(StatusCommand, EveryPrinterTheSearchFinds) {
     const std::string searchPort = std::to_string(FreeUdpPort());

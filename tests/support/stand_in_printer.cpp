@@ -131,4 +131,14 @@ std::uint16_t FreeUdpPort() {
     return ntohs(local.sin_port);
 }
 
+std::uint16_t FreeTcpPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in local = AddressOf("127.0.0.1", 0);
+    bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    socklen_t length = sizeof local;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length);
+    close(fd);
+    return ntohs(local.sin_port);
+}
+
 }  // namespace kelvad::test

@@ -58,5 +58,7 @@ std::size_t SendDatagrams(std::uint16_t port, ByteView datagram, std::size_t cou
 
 // A free UDP port on 127.0.0.1 at the moment of asking.
 std::uint16_t FreeUdpPort();
+// A TCP port free on loopback at the moment of asking.
+std::uint16_t FreeTcpPort();
 
 }  // namespace kelvad::test
