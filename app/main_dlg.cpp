@@ -102,7 +102,7 @@ CMainDlg::CMainDlg(MainWindowSources sources, QWidget* parent) : QDialog(parent)
     // listener and told on the Search Printer page.
     if (sources_.discoveryListener) {
         listener_ = sources_.discoveryListener(sources_.discovery);
-        if (listener_) listener_->Start();
+        if (listener_) static_cast<void>(listener_->Start());
     }
     FillPortList();
     StartQueueListing();

@@ -26,7 +26,7 @@ void SearchBurst(benchmark::State& state) {
     settings.replyAddress = "127.0.0.1";
     settings.replyPort = 0;
     DiscoveryListener listener(settings);
-    if (!listener.Start().ok) {
+    if (!listener.Start().ok()) {
         state.SkipWithError("cannot bind a loopback port");
         return;
     }

@@ -346,8 +346,8 @@ int RunCli(const std::vector<std::string>& tokens, const std::vector<CliCommand>
     const Outcome outcome = SendWithProgressLine(output, [&](const TransferControl& control) {
         return SendOverLink(*link, std::move(pieces).value(), true, control);
     });
-    if (!outcome.ok) return Failure(env, outcome.notice.value_or(Notice::Error("PO_GSTR_SET_FAIL")));
-    if (globals.verbose && outcome.notice) env.err << NoticeLine(*outcome.notice) << '\n';
+    if (!outcome.ok()) return Failure(env, outcome.failure());
+    if (globals.verbose && outcome.notice()) env.err << NoticeLine(*outcome.notice()) << '\n';
     return kExitSuccess;
 }
 

@@ -97,7 +97,7 @@ int SendToFound(CliOutput& output, const DiscoveredPrinter& printer, const Print
     const SendJob job = FoundPrinterJob(std::string(printer.Ip()), bytes, setup.tcp);
     const Outcome sent = FoundPrinterOutcome(
         SendWithProgressLine(output, [&](const TransferControl& control) { return RunSendJob(job, control); }));
-    if (!sent.ok) return ReportFailure(output, *sent.notice);
+    if (!sent.ok()) return ReportFailure(output, sent.failure());
     if (output.verbose) output.err << "Sent to " << printer.Ip() << '\n';
     return kExitSuccess;
 }

@@ -28,14 +28,26 @@ struct Notice {
 };
 
 // The outcome of a send or a configuration: 1/0 of the original, plus what to
-// show. A failure always carries a notice; a success may (notify = 1).
-struct Outcome {
-    bool ok = false;
-    std::optional<Notice> notice;
+// show. A failure can only be built with the notice that explains it; a
+// success may carry one (notify = 1). Dropping an outcome unread is a compile
+// error under the project's warnings, so no failure goes unreported.
+class [[nodiscard]] Outcome {
+public:
+    static Outcome Success() { return Outcome(true, std::nullopt); }
+    static Outcome Success(Notice n) { return Outcome(true, std::move(n)); }
+    static Outcome Failure(Notice n) { return Outcome(false, std::move(n)); }
 
-    static Outcome Success() { return {true, std::nullopt}; }
-    static Outcome Success(Notice n) { return {true, std::move(n)}; }
-    static Outcome Failure(Notice n) { return {false, std::move(n)}; }
+    bool ok() const { return ok_; }
+    // Always set on a failure; on a success only when it is to be shown.
+    const std::optional<Notice>& notice() const { return notice_; }
+    // Why it failed; only for a failure.
+    const Notice& failure() const { return *notice_; }
+
+private:
+    Outcome(bool ok, std::optional<Notice> notice) : ok_(ok), notice_(std::move(notice)) {}
+
+    bool ok_;
+    std::optional<Notice> notice_;
 };
 
 }  // namespace kelvad

@@ -10,7 +10,7 @@
 namespace kelvad {
 
 template <class T>
-class Result {
+class [[nodiscard]] Result {
 public:
     Result(T value) : state_(std::move(value)) {}           // NOLINT: implicit by design
     Result(Notice refusal) : state_(std::move(refusal)) {}  // NOLINT

@@ -59,7 +59,7 @@ inline Notice CancelledNotice() {
     return Notice::Error(kCancelledMessageId);
 }
 inline bool IsCancelled(const Outcome& outcome) {
-    return !outcome.ok && outcome.notice && outcome.notice->messageId == kCancelledMessageId;
+    return !outcome.ok() && outcome.notice() && outcome.notice()->messageId == kCancelledMessageId;
 }
 
 }  // namespace kelvad

@@ -9,10 +9,10 @@ SendJob FoundPrinterJob(std::string address, PrinterCommand bytes, const TcpSett
 }
 
 Outcome FoundPrinterOutcome(const Outcome& sent) {
-    if (sent.ok) return Outcome::Success();
+    if (sent.ok()) return Outcome::Success();
     if (IsCancelled(sent)) return sent;
     return Outcome::Failure(
-        Notice::Error("PO_GSTR_SEND_TCP_DATA_ERROR", sent.notice ? sent.notice->detail : std::string()));
+        Notice::Error("PO_GSTR_SEND_TCP_DATA_ERROR", sent.failure().detail));
 }
 
 }  // namespace kelvad

@@ -60,7 +60,7 @@ Result<std::vector<DiscoveredPrinter>> SearchPrinters(const DiscoverySettings& s
     listener.SetReceiver([&](std::vector<DiscoveredPrinter> printers) { found.Add(printers); },
                          [&](const Notice& failure) { found.Fail(failure); });
     // Listening first, so no early reply is lost.
-    if (Outcome started = listener.Start(); !started.ok) return *started.notice;
+    if (Outcome started = listener.Start(); !started.ok()) return *started.notice();
 
     std::string reason;
     if (!SendUdpDatagram(localAddress, settings.destinationAddress, settings.destinationPort,

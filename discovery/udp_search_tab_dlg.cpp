@@ -154,7 +154,7 @@ bool CUDPSearchTabDlg::SendSearchRequest() {
     // The operator asks for replies: a listener that failed gets another go
     // (the other program may have let the port go, the error may have passed).
     if (context_.listener && !context_.listener->Running()) {
-        context_.listener->Restart();
+        static_cast<void>(context_.listener->Restart());  // told by ShowListenerState
         ShowListenerState();
     }
     const DiscoverySettings& settings = context_.settings;
@@ -249,7 +249,7 @@ void CUDPSearchTabDlg::SendToSelected(ByteView command) {
     // Off the UI thread behind the progress dialog: the list keeps filling
     // while the printer is reached, and the operator can give up on it.
     const Outcome sent = FoundPrinterOutcome(RunSendJobWithProgress(this, UiText("PO_GSTR_SENDING"), job));
-    if (!sent.ok) MessageBox::Show(MainWindowOf(this), *sent.notice);
+    if (!sent.ok()) MessageBox::Show(MainWindowOf(this), sent.failure());
 }
 
 void CUDPSearchTabDlg::ShowSelectedStatus() {

@@ -136,10 +136,10 @@ void CLogoTabDlg::DownloadLogos() {
     }
     const Outcome sent =
         RunSendJobWithProgress(this, UiText("PO_GSTR_SENDING"), LogoSendJob(link_.state, std::move(pieces).value()));
-    if (!sent.ok) {
+    if (!sent.ok()) {
         // The link's own message (or "Cancelled") ends the download: no
         // "Set success" after a send that failed.
-        if (sent.notice) MessageBox::Show(link_.mainWindow, *sent.notice);
+        if (sent.notice()) MessageBox::Show(link_.mainWindow, *sent.notice());
         return;
     }
     MessageBox::Show(this, Notice::SetSuccess());

@@ -60,9 +60,9 @@ PrinterResult ApplyToPrinter(const FleetPrinter& printer, const std::vector<Prof
         for (const PrinterCommand& command : page.commands) pieces.push_back(SendPiece::Bytes(command));
         const SendJob job{target, std::move(pieces), false, FleetLinkTimeouts(printerTimeout)};
         const Outcome sent = control.Cancelled() ? Outcome::Failure(CancelledNotice()) : RunSendJob(job, control);
-        if (!sent.ok) {
+        if (!sent.ok()) {
             result.failedPage = page.name;
-            result.failure = sent.notice.value_or(Notice::Error("PO_GSTR_SET_FAIL"));
+            result.failure = sent.failure();
             break;
         }
         result.pagesTaken.push_back(page.name);

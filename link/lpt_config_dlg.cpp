@@ -59,7 +59,7 @@ void CLptConfigDlg::showEvent(QShowEvent* event) {
 
 void CLptConfigDlg::StoreAndClose() {
     const Outcome stored = WriteMachineString(kTransmissionRetryTimeout, timeout_->text().toStdString());
-    if (!stored.ok) MessageBox::Show(this, *stored.notice);
+    if (!stored.ok()) MessageBox::Show(this, stored.failure());
     done(kStoredResult);
 }
 

@@ -37,8 +37,8 @@ bool ConfigureSerialPort(QWidget* mainWindow, const QString& portText, LinkState
         return true;
     }
     const SerialPortConfig chosen = dialog.Config();
-    if (Outcome applied = line.value().Apply(chosen); !applied.ok) {
-        MessageBox::Show(mainWindow, *applied.notice);
+    if (Outcome applied = line.value().Apply(chosen); !applied.ok()) {
+        MessageBox::Show(mainWindow, *applied.notice());
         return false;
     }
     state.serialPortConfig = chosen;

@@ -52,7 +52,9 @@ class PrintQueueTransport final : public Transport {
 public:
     PrintQueueTransport(std::string queue, std::unique_ptr<CupsConnection> scheduler, int job, CupsTimeouts timeouts)
         : queue_(std::move(queue)), scheduler_(std::move(scheduler)), job_(job), timeouts_(timeouts) {}
-    ~PrintQueueTransport() override { PrintQueueTransport::Close(); }
+    // Only reached without a Close() when the send was abandoned, whose own
+    // failure has been reported; what closing says then has nobody to tell.
+    ~PrintQueueTransport() override { static_cast<void>(PrintQueueTransport::Close()); }
 
     bool GivesSuccessBox() const override { return false; }
     const char* FailureMessageId() const override { return "PO_GSTR_WRITE_PRINTER_FAIL"; }
@@ -103,7 +105,7 @@ public:
 
     // A job that was not finished must not stay in the queue half-filled.
     Outcome Close() override {
-        if (scheduler_ && !finished_) CancelJob(Outcome::Success());
+        if (scheduler_ && !finished_) static_cast<void>(CancelJob(Outcome::Success()));
         scheduler_.reset();
         return Outcome::Success();
     }
@@ -156,7 +158,7 @@ Result<std::unique_ptr<Transport>> OpenPrintQueueTransport(const std::string& qu
     // The format tells the scheduler to pass the bytes through untouched.
     if (cupsStartDocument(http, name, job, kJobTitle, CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
         Outcome failed = transport->FailStart();
-        return *failed.notice;
+        return *failed.notice();
     }
     return std::unique_ptr<Transport>(std::move(transport));
 }

@@ -56,10 +56,10 @@ Outcome RunSendJob(const SendJob& job, const TransferControl& control) {
     if (!opened) return Outcome::Failure(opened.notice());
     Transport& link = *opened.value();
     Outcome sent = link.Write(source, control);
-    if (sent.ok) sent = link.ConfirmDelivery(control);
+    if (sent.ok()) sent = link.ConfirmDelivery(control);
     const Outcome closed = link.Close();
-    if (!sent.ok) return sent;
-    if (!closed.ok) return closed;
+    if (!sent.ok()) return sent;
+    if (!closed.ok()) return closed;
     return job.notify && link.GivesSuccessBox() ? Outcome::Success(Notice::SetSuccess()) : Outcome::Success();
 }
 

@@ -21,7 +21,9 @@ public:
         : DeviceTransport(std::move(fd), stall), line_(std::move(line)) {
         SetQueueRequest(TIOCOUTQ);
     }
-    ~SerialTransport() override { SerialTransport::Close(); }
+    // A send closes before it reports; this one is for an abandoned send, whose
+    // failure has been reported already.
+    ~SerialTransport() override { static_cast<void>(SerialTransport::Close()); }
 
     Outcome Close() override {
         const Outcome closed = DeviceTransport::Close();
@@ -74,7 +76,7 @@ Result<std::unique_ptr<Transport>> OpenSerialTransport(const std::string& portNa
     auto line = SerialLine::Open(PortDeviceName(portName));
     if (!line) return line.notice();
     if (!config) return Notice::Error("PO_GSTR_SET_COM_NEED_CONFIG");
-    if (Outcome applied = line.value().Apply(*config); !applied.ok) return *applied.notice;
+    if (Outcome applied = line.value().Apply(*config); !applied.ok()) return *applied.notice();
     // The line keeps its descriptor for the exclusive hold; the transport writes through its own.
     UniqueFd fd(::fcntl(line.value().Descriptor(), F_DUPFD_CLOEXEC, 0));
     if (!fd.valid()) return Notice::Error("PO_GSTR_OPEN_COM_FAIL", OsReason(errno));

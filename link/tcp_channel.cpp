@@ -86,8 +86,10 @@ Result<std::unique_ptr<TcpTransport>> TcpTransport::Connect(const std::string& a
 
 TcpTransport::TcpTransport(int fd, TcpSettings settings) : fd_(fd), settings_(std::move(settings)) {}
 
+// A send closes before it reports; this one is for an abandoned send, whose
+// failure has been reported already.
 TcpTransport::~TcpTransport() {
-    Close();
+    static_cast<void>(Close());
 }
 
 Outcome TcpTransport::Close() {
@@ -264,8 +266,8 @@ bool SendTcpChunks(const std::string& address, const std::vector<TcpChunk>& chun
         pieces.push_back(SendPiece::View(ByteView(bytes, static_cast<std::size_t>(chunk.length))));
     }
     const Outcome outcome = RunSendJob(SendJob{TcpTarget{address, settings}, std::move(pieces), false});
-    if (!outcome.ok && outcome.notice) reason = outcome.notice->detail;
-    return outcome.ok;
+    if (!outcome.ok()) reason = outcome.failure().detail;
+    return outcome.ok();
 }
 
 bool SendTcpChunks(const std::string& address, const std::vector<TcpChunk>& chunks, const TcpSettings& settings) {

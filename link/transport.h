@@ -7,7 +7,7 @@
 //   if (!opened) return Outcome::Failure(opened.notice());
 //   Transport& link = *opened.value();
 //   Outcome sent = link.Write(source, control);        // progress: what the printer took
-//   if (sent.ok) sent = link.ConfirmDelivery(control);  // reports the total only here
+//   if (sent.ok()) sent = link.ConfirmDelivery(control);  // reports the total only here
 //   std::uint8_t answer[8];
 //   auto got = link.Read(answer, Clock::now() + 500ms, control);  // after a request
 //   link.Close();

@@ -27,7 +27,7 @@ Result<std::optional<PrinterStatus>> AskPrinterStatus(const SendTarget& target, 
     Transport& link = *opened.value();
     SendSource request{ByteView(kStatusRequest)};
     if (auto refused = request.Open()) return *refused;
-    if (const Outcome sent = link.Write(request, control); !sent.ok) return *sent.notice;
+    if (const Outcome sent = link.Write(request, control); !sent.ok()) return *sent.notice();
 
     std::array<std::uint8_t, kStatusAnswerBytes> answer{};
     std::size_t got = 0;

@@ -127,7 +127,7 @@ TEST(DiscoveryListener, DeliversRepliesWithTheirSourceAddressAndSkipsOthers) {
     DiscoveryListener listener(LoopbackSettings());
     Collector collector;
     listener.SetReceiver(collector.Receiver());
-    ASSERT_TRUE(listener.Start().ok);
+    ASSERT_TRUE(listener.Start().ok());
     ASSERT_NE(listener.Port(), 0);
 
     PrinterCommand tooLong = kReply;
@@ -151,7 +151,7 @@ TEST(DiscoveryListener, ABurstOf1024RepliesArrivesWhole) {
     DiscoveryListener listener(LoopbackSettings());
     Collector collector;
     listener.SetReceiver(collector.Receiver());
-    ASSERT_TRUE(listener.Start().ok);
+    ASSERT_TRUE(listener.Start().ok());
     ASSERT_EQ(test::SendDatagrams(listener.Port(), kReply, 1024), 1024u);
     EXPECT_EQ(collector.WaitFor(1024).size(), 1024u);
     // Handed on in batches, not one call per reply.
@@ -160,7 +160,7 @@ TEST(DiscoveryListener, ABurstOf1024RepliesArrivesWhole) {
 
 TEST(DiscoveryListener, DropsRepliesWithoutReceiverAndHonoursOnlyItsOwnClear) {
     DiscoveryListener listener(LoopbackSettings());
-    ASSERT_TRUE(listener.Start().ok);
+    ASSERT_TRUE(listener.Start().ok());
     test::SendDatagrams(listener.Port(), kReply, 3);  // nobody registered: dropped
     std::this_thread::sleep_for(100ms);
 
@@ -175,14 +175,14 @@ TEST(DiscoveryListener, DropsRepliesWithoutReceiverAndHonoursOnlyItsOwnClear) {
 
 TEST(DiscoveryListener, ASecondListenerOnTheSamePortSaysSo) {
     DiscoveryListener first(LoopbackSettings());
-    ASSERT_TRUE(first.Start().ok);
+    ASSERT_TRUE(first.Start().ok());
     DiscoverySettings same = LoopbackSettings();
     same.replyPort = first.Port();
     DiscoveryListener second(same);
     const Outcome started = second.Start();
-    ASSERT_FALSE(started.ok);
-    EXPECT_EQ(started.notice->messageId, "PO_GSTR_SEARCH_REPLY_PORT_ERR");
-    EXPECT_NE(started.notice->detail.find("Address already in use"), std::string::npos);
+    ASSERT_FALSE(started.ok());
+    EXPECT_EQ(started.notice()->messageId, "PO_GSTR_SEARCH_REPLY_PORT_ERR");
+    EXPECT_NE(started.notice()->detail.find("Address already in use"), std::string::npos);
     ASSERT_TRUE(second.StartFailure());
     EXPECT_FALSE(second.Running());
 
@@ -195,7 +195,7 @@ TEST(DiscoveryListener, ASecondListenerOnTheSamePortSaysSo) {
 
 TEST(DiscoveryListener, StopsPromptly) {
     DiscoveryListener listener(LoopbackSettings());
-    ASSERT_TRUE(listener.Start().ok);
+    ASSERT_TRUE(listener.Start().ok());
     const auto start = std::chrono::steady_clock::now();
     listener.Stop();
     EXPECT_FALSE(listener.Running());
@@ -216,7 +216,7 @@ TEST(DiscoveryListener, AFailedWaitIsReportedAndRestartReceivesAgain) {
         DiscoveryListener listener(LoopbackSettings(), failing.Function());
         Collector collector;
         listener.SetReceiver(collector.Receiver(), collector.FailureReceiver());
-        ASSERT_TRUE(listener.Start().ok);
+        ASSERT_TRUE(listener.Start().ok());
         if (!c.reason) {
             test::SendDatagrams(listener.Port(), kReply, 1);
             EXPECT_EQ(collector.WaitFor(1).size(), 1u);
@@ -233,7 +233,7 @@ TEST(DiscoveryListener, AFailedWaitIsReportedAndRestartReceivesAgain) {
         ASSERT_TRUE(listener.Failure());
         EXPECT_EQ(listener.Failure()->detail, c.reason);
 
-        ASSERT_TRUE(listener.Restart().ok);
+        ASSERT_TRUE(listener.Restart().ok());
         EXPECT_TRUE(listener.Running());
         EXPECT_FALSE(listener.Failure());
         test::SendDatagrams(listener.Port(), kReply, 1);
@@ -244,15 +244,15 @@ TEST(DiscoveryListener, AFailedWaitIsReportedAndRestartReceivesAgain) {
 // A listener that could not bind gets another go once the port is free.
 TEST(DiscoveryListener, RestartBindsAPortThatWasTaken) {
     auto first = std::make_unique<DiscoveryListener>(LoopbackSettings());
-    ASSERT_TRUE(first->Start().ok);
+    ASSERT_TRUE(first->Start().ok());
     DiscoverySettings same = LoopbackSettings();
     same.replyPort = first->Port();
     DiscoveryListener second(same);
-    ASSERT_FALSE(second.Start().ok);
-    EXPECT_FALSE(second.Restart().ok);
+    ASSERT_FALSE(second.Start().ok());
+    EXPECT_FALSE(second.Restart().ok());
     EXPECT_EQ(second.Failure()->messageId, "PO_GSTR_SEARCH_REPLY_PORT_ERR");
     first.reset();
-    ASSERT_TRUE(second.Restart().ok);
+    ASSERT_TRUE(second.Restart().ok());
     EXPECT_TRUE(second.Running());
     EXPECT_FALSE(second.Failure());
 }
@@ -267,7 +267,7 @@ TEST(DiscoveryListener, StopReturnsDuringAFlood) {
         std::this_thread::sleep_for(5ms);
         receive(std::move(printers));
     });
-    ASSERT_TRUE(listener.Start().ok);
+    ASSERT_TRUE(listener.Start().ok());
     test::ReplyFlood flood(listener.Port(), {.sources = 4, .macs = 4});
     collector.WaitFor(10'000, 10s);  // deep in the flood
     listener.Stop();

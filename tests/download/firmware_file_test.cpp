@@ -108,7 +108,7 @@ TEST_F(FirmwareFileTest, TheWireCarries1F75TheLengthMostSignificantFirstThenTheF
         const FirmwareCheck check = CheckFirmwareFile(path);
         ASSERT_TRUE(check.file);
         const Outcome outcome = SendFirmwareFile(EthernetTo(printer.Port()), *check.file);
-        EXPECT_TRUE(outcome.ok);
+        EXPECT_TRUE(outcome.ok());
         EXPECT_EQ(ToHex(printer.WaitForBytes()), expected);
         EXPECT_EQ(printer.ConnectionCount(), 1u);
     }
@@ -123,7 +123,7 @@ TEST_F(FirmwareFileTest, TheWireCarries1F75TheLengthMostSignificantFirstThenTheF
         ASSERT_TRUE(check.file);
         pty.StartCollecting();
         const Outcome outcome = SendFirmwareFile(state, *check.file);
-        EXPECT_TRUE(outcome.ok);
+        EXPECT_TRUE(outcome.ok());
         EXPECT_EQ(ToHex(pty.Collected()), expected);
     }
 }
@@ -139,7 +139,7 @@ TEST_F(FirmwareFileTest, AFileChangedAfterTheCheckIsSentAsChecked) {
         ASSERT_TRUE(check.file);
         std::filesystem::resize_file(path, newSize);
         const Outcome outcome = SendFirmwareFile(EthernetTo(printer.Port()), *check.file);
-        EXPECT_TRUE(outcome.ok) << newSize;
+        EXPECT_TRUE(outcome.ok()) << newSize;
         const PrinterCommand received = printer.WaitForBytes();
         ASSERT_EQ(received.size(), checked.size() + 6) << newSize;
         EXPECT_TRUE(std::equal(checked.begin(), checked.end(), received.begin() + 6)) << newSize;
@@ -162,7 +162,7 @@ TEST_F(FirmwareFileTest, TheFileSentIsTheFileChecked) {
             std::filesystem::remove(path);
         }
         const Outcome outcome = SendFirmwareFile(EthernetTo(printer.Port()), *check.file);
-        EXPECT_TRUE(outcome.ok);
+        EXPECT_TRUE(outcome.ok());
         EXPECT_EQ(ToHex(printer.WaitForBytes()), "1F 75 00 00 01 2C " + ToHex(*checked));
     }
 }
@@ -174,7 +174,7 @@ TEST_F(FirmwareFileTest, ALargeFileGoesOutAsOneCommandOverOneConnection) {
     const FirmwareCheck check = CheckFirmwareFile(path);
     ASSERT_TRUE(check.file);
     const Outcome outcome = SendFirmwareFile(EthernetTo(printer.Port()), *check.file);
-    EXPECT_TRUE(outcome.ok);
+    EXPECT_TRUE(outcome.ok());
     const auto connections = printer.WaitForConnections(1);
     ASSERT_EQ(connections.size(), 1u);
     ASSERT_EQ(connections[0].size(), size + 6u);
@@ -190,10 +190,10 @@ TEST_F(FirmwareFileTest, APrinterThatResetsHalfwayGivesTheLinksFailure) {
     ASSERT_TRUE(check.file);
     const Outcome outcome = SendFirmwareFile(EthernetTo(printer.Port()), *check.file);
     EXPECT_EQ(printer.Taken(), 1024u * 1024u);
-    EXPECT_FALSE(outcome.ok);
-    ASSERT_TRUE(outcome.notice);
-    EXPECT_EQ(outcome.notice->caption, Caption::Error);
-    EXPECT_FALSE(outcome.notice->detail.empty());
+    EXPECT_FALSE(outcome.ok());
+    ASSERT_TRUE(outcome.notice());
+    EXPECT_EQ(outcome.notice()->caption, Caption::Error);
+    EXPECT_FALSE(outcome.notice()->detail.empty());
 }
 
 }  // namespace

@@ -37,10 +37,10 @@ TEST(CupsDeadline, ASendGivesUpOnADrippingSchedulerAndSaysSo) {
     const auto waited = Clock::now() - start;
     EXPECT_GE(waited, 900ms);
     EXPECT_LT(waited, 5s);
-    EXPECT_FALSE(outcome.ok);
-    ASSERT_TRUE(outcome.notice);
-    EXPECT_EQ(outcome.notice->Text(), "Open printer fail");
-    EXPECT_EQ(outcome.notice->detail, "the CUPS scheduler did not answer within 1 s");
+    EXPECT_FALSE(outcome.ok());
+    ASSERT_TRUE(outcome.notice());
+    EXPECT_EQ(outcome.notice()->Text(), "Open printer fail");
+    EXPECT_EQ(outcome.notice()->detail, "the CUPS scheduler did not answer within 1 s");
 }
 
 TEST(CupsDeadline, TheQueueListGivesUpOnADrippingScheduler) {
@@ -88,7 +88,7 @@ TEST(CupsDeadline, ASendThatKeepsProgressingLongerThanTheDeadlineSucceeds) {
     const Outcome outcome = RunSendJob(job);
     const auto took = Clock::now() - start;
     feeder.join();
-    EXPECT_TRUE(outcome.ok) << (outcome.notice ? outcome.notice->detail : "");
+    EXPECT_TRUE(outcome.ok()) << (outcome.notice() ? outcome.notice()->detail : "");
     EXPECT_GE(took, 2500ms) << "the send ran past the deadline from its opening";
 
     cups_job_t* jobs = nullptr;

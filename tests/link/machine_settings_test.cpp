@@ -29,7 +29,7 @@ std::string Read() {
 }
 
 bool Write(const std::string& text) {
-    return WriteMachineString(kTransmissionRetryTimeout, text).ok;
+    return WriteMachineString(kTransmissionRetryTimeout, text).ok();
 }
 
 TEST(MachineSettings, AMissingFileReadsEmptyAndIsCreatedByTheFirstWrite) {
@@ -171,9 +171,9 @@ TEST(MachineSettings, RefusesWhatIsNotASettingsFile) {
         const auto kind = std::filesystem::symlink_status(settings.path()).type();
         EXPECT_EQ(Read(), "refused: Can't configure port - " + settings.path() + c.reason);
         const Outcome written = WriteMachineString(kTransmissionRetryTimeout, "9");
-        ASSERT_FALSE(written.ok) << c.reason;
-        EXPECT_EQ(written.notice->Text(), "Can't config port");
-        EXPECT_EQ(written.notice->detail, settings.path() + c.reason);
+        ASSERT_FALSE(written.ok()) << c.reason;
+        EXPECT_EQ(written.notice()->Text(), "Can't config port");
+        EXPECT_EQ(written.notice()->detail, settings.path() + c.reason);
         EXPECT_EQ(LookUpMachineString(kTransmissionRetryTimeout), "") << c.reason;
         EXPECT_EQ(std::filesystem::symlink_status(settings.path()).type(), kind) << "left in its place";
     }
@@ -193,7 +193,7 @@ TEST(MachineSettings, WritersAtOnceLoseNothing) {
     for (int w = 0; w < kWriters; ++w) {
         writers.emplace_back([w, &failures] {
             for (int round = 0; round < kRounds; ++round) {
-                if (!WriteMachineString("Writer" + std::to_string(w), std::to_string(round)).ok) ++failures;
+                if (!WriteMachineString("Writer" + std::to_string(w), std::to_string(round)).ok()) ++failures;
             }
         });
     }

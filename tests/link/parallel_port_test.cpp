@@ -32,13 +32,13 @@ TEST(ParallelPort, DeliversEveryByteAndConfirmsWhenAsked) {
             ASSERT_TRUE(printer.ok());
             printer.StartReading();
             Outcome outcome = WriteParallelPort(printer.path() + ":", *command, notify);
-            EXPECT_TRUE(outcome.ok) << (outcome.notice ? outcome.notice->detail : "");
+            EXPECT_TRUE(outcome.ok()) << (outcome.notice() ? outcome.notice()->detail : "");
             if (notify) {
-                ASSERT_TRUE(outcome.notice);
-                EXPECT_EQ(outcome.notice->messageId, "PO_GSTR_SET_SUCCESS");
-                EXPECT_EQ(outcome.notice->caption, Caption::Success);
+                ASSERT_TRUE(outcome.notice());
+                EXPECT_EQ(outcome.notice()->messageId, "PO_GSTR_SET_SUCCESS");
+                EXPECT_EQ(outcome.notice()->caption, Caption::Success);
             } else {
-                EXPECT_FALSE(outcome.notice);
+                EXPECT_FALSE(outcome.notice());
             }
             EXPECT_TRUE(printer.Received() == *command);
             ::unlink(printer.path().c_str());
@@ -48,11 +48,11 @@ TEST(ParallelPort, DeliversEveryByteAndConfirmsWhenAsked) {
 
 TEST(ParallelPort, APortThatDoesNotOpenIsReported) {
     Outcome outcome = WriteParallelPort("/dev/kelvad-no-such-lp:", PrinterCommand{0x1F}, true);
-    EXPECT_FALSE(outcome.ok);
-    ASSERT_TRUE(outcome.notice);
-    EXPECT_EQ(outcome.notice->messageId, "PO_GSTR_OPEN_LPT_FAIL");
-    EXPECT_EQ(outcome.notice->caption, Caption::Error);
-    EXPECT_NE(outcome.notice->detail.find("No such file"), std::string::npos);
+    EXPECT_FALSE(outcome.ok());
+    ASSERT_TRUE(outcome.notice());
+    EXPECT_EQ(outcome.notice()->messageId, "PO_GSTR_OPEN_LPT_FAIL");
+    EXPECT_EQ(outcome.notice()->caption, Caption::Error);
+    EXPECT_NE(outcome.notice()->detail.find("No such file"), std::string::npos);
 }
 
 TEST(ParallelPort, APrinterThatStopsTakingDataFailsAfterTheStoredTimeOut) {
@@ -65,10 +65,10 @@ TEST(ParallelPort, APrinterThatStopsTakingDataFailsAfterTheStoredTimeOut) {
     const auto start = std::chrono::steady_clock::now();
     Outcome outcome = WriteParallelPort(printer.path(), PrinterCommand(100, 0x41), true);
     const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_FALSE(outcome.ok);
-    ASSERT_TRUE(outcome.notice);
-    EXPECT_EQ(outcome.notice->messageId, "PO_GSTR_SET_FAIL");
-    EXPECT_EQ(outcome.notice->detail, "timed out");
+    EXPECT_FALSE(outcome.ok());
+    ASSERT_TRUE(outcome.notice());
+    EXPECT_EQ(outcome.notice()->messageId, "PO_GSTR_SET_FAIL");
+    EXPECT_EQ(outcome.notice()->detail, "timed out");
     EXPECT_GE(waited, 900ms) << "the stored time-out, not an earlier give-up";
     EXPECT_LT(waited, 5s) << "the stored time-out, not the default";
 }

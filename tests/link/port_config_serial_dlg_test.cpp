@@ -131,7 +131,7 @@ private slots:
         state.link = PrinterLink{LinkKind::Com, second.path()};
         const PrinterCommand command{0x1F, 0x73, 0x0A, 0x00};
         Outcome outcome = SendToPrinter(state, command, true);
-        QVERIFY(outcome.ok);
+        QVERIFY(outcome.ok());
         QCOMPARE(second.Read(command.size()), command);
         applied = second.Settings();
         QCOMPARE(cfgetospeed(&applied), speed_t(B57600));

@@ -60,11 +60,11 @@ TEST_F(PrintQueueTest, EachSendIsOneRawJobTitledRawStringHoldingTheBytesUnchange
     const PrinterCommand base{0x1F, 0x73, 0x02, 0x00, 0x0A, 0x0D, 0xFF, 0x1B, 0x40};
 
     Outcome first = WritePrintQueue(kQueue, base, true);
-    EXPECT_TRUE(first.ok);
-    EXPECT_FALSE(first.notice) << "no success box on this link, whatever notify says";
+    EXPECT_TRUE(first.ok());
+    EXPECT_FALSE(first.notice()) << "no success box on this link, whatever notify says";
     Outcome second = WritePrintQueue(kQueue, all, false);
-    EXPECT_TRUE(second.ok);
-    EXPECT_FALSE(second.notice);
+    EXPECT_TRUE(second.ok());
+    EXPECT_FALSE(second.notice());
 
     std::vector<QueuedJob> jobs = JobsOf(kQueue);
     ASSERT_EQ(jobs.size(), 2u);
@@ -84,7 +84,7 @@ TEST_F(PrintQueueTest, SeveralPiecesAreOneJobAndACancelledJobIsCancelledAtTheSch
     const PrinterCommand logo(300 * 1024, 0x5A);
     const SendJob logos{LinkStateFor(kQueue),
                         {SendPiece::Bytes({0x1C, 0x71, 0x02}), SendPiece::View(logo), SendPiece::View(logo)}};
-    EXPECT_TRUE(RunSendJob(logos).ok);
+    EXPECT_TRUE(RunSendJob(logos).ok());
     std::vector<QueuedJob> jobs = JobsOf(kQueue);
     ASSERT_EQ(jobs.size(), 1u) << "one job for every piece";
     auto document = cupsd_->SpooledDocument(jobs[0].id);
@@ -110,11 +110,11 @@ TEST_F(PrintQueueTest, AQueueThatCannotBeOpenedFailsBeforeAnyJobExists) {
     // list, and names that would reach into another part of the request.
     for (const char* name : {"kelvad_gone", "", "kelvad_raw/../x", "kelvad_raw?x=1", "kelvad raw"}) {
         Outcome outcome = WritePrintQueue(name, bytes, true);
-        EXPECT_FALSE(outcome.ok) << name;
-        ASSERT_TRUE(outcome.notice) << name;
-        EXPECT_EQ(outcome.notice->messageId, "PO_GSTR_OPEN_PRINTER_FAIL") << name;
-        EXPECT_EQ(outcome.notice->Text(), "Open printer fail") << name;
-        EXPECT_EQ(outcome.notice->caption, Caption::Error) << name;
+        EXPECT_FALSE(outcome.ok()) << name;
+        ASSERT_TRUE(outcome.notice()) << name;
+        EXPECT_EQ(outcome.notice()->messageId, "PO_GSTR_OPEN_PRINTER_FAIL") << name;
+        EXPECT_EQ(outcome.notice()->Text(), "Open printer fail") << name;
+        EXPECT_EQ(outcome.notice()->caption, Caption::Error) << name;
     }
     EXPECT_TRUE(JobsOf(kQueue).empty());
 }
@@ -122,10 +122,10 @@ TEST_F(PrintQueueTest, AQueueThatCannotBeOpenedFailsBeforeAnyJobExists) {
 TEST_F(PrintQueueTest, AQueueThatRefusesJobsFailsToStartTheDocument) {
     ASSERT_EQ(cupsd_->RunTool({"cupsreject", kQueue}), "");
     Outcome outcome = WritePrintQueue(kQueue, PrinterCommand{0x1B, 0x40}, false);
-    EXPECT_FALSE(outcome.ok);
-    ASSERT_TRUE(outcome.notice);
-    EXPECT_EQ(outcome.notice->Text(), "Start doc fail");
-    EXPECT_NE(outcome.notice->detail, "") << "the scheduler's reason is kept";
+    EXPECT_FALSE(outcome.ok());
+    ASSERT_TRUE(outcome.notice());
+    EXPECT_EQ(outcome.notice()->Text(), "Start doc fail");
+    EXPECT_NE(outcome.notice()->detail, "") << "the scheduler's reason is kept";
     EXPECT_TRUE(JobsOf(kQueue).empty());
 }
 
@@ -145,10 +145,10 @@ TEST(PrintQueueCutShort, EachStepReportsItsOwnFailureAndLeavesNoJobBehind) {
     };
     for (const Case& c : {Case{20 * 1024, "End doc fail"}, Case{4 * 1024 * 1024, "Write printer fail"}}) {
         Outcome outcome = WritePrintQueue("kelvad_small", PrinterCommand(c.size, 0x55), true);
-        EXPECT_FALSE(outcome.ok) << c.size;
-        ASSERT_TRUE(outcome.notice) << c.size;
-        EXPECT_EQ(outcome.notice->Text(), c.text) << c.size;
-        EXPECT_NE(outcome.notice->detail, "") << c.size;
+        EXPECT_FALSE(outcome.ok()) << c.size;
+        ASSERT_TRUE(outcome.notice()) << c.size;
+        EXPECT_EQ(outcome.notice()->Text(), c.text) << c.size;
+        EXPECT_NE(outcome.notice()->detail, "") << c.size;
         cups_job_t* jobs = nullptr;
         int pending = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "kelvad_small", 0, CUPS_WHICHJOBS_ACTIVE);
         cupsFreeJobs(pending, jobs);
@@ -160,10 +160,10 @@ TEST(PrintQueueWithoutServer, FailsAsOpeningThePrinter) {
     // A socket path nobody listens on: the connection is refused at once.
     test::CupsServerVariable variable("/nonexistent/kelvad/cups.sock");
     Outcome outcome = WritePrintQueue("kelvad_raw", PrinterCommand{0x1B, 0x40}, true);
-    EXPECT_FALSE(outcome.ok);
-    ASSERT_TRUE(outcome.notice);
-    EXPECT_EQ(outcome.notice->Text(), "Open printer fail");
-    EXPECT_EQ(outcome.notice->detail, "no CUPS scheduler answers at /nonexistent/kelvad/cups.sock");
+    EXPECT_FALSE(outcome.ok());
+    ASSERT_TRUE(outcome.notice());
+    EXPECT_EQ(outcome.notice()->Text(), "Open printer fail");
+    EXPECT_EQ(outcome.notice()->detail, "no CUPS scheduler answers at /nonexistent/kelvad/cups.sock");
 }
 
 TEST(PrintQueueWithoutServer, GivesUpOnASchedulerThatNeverAnswers) {
@@ -171,10 +171,10 @@ TEST(PrintQueueWithoutServer, GivesUpOnASchedulerThatNeverAnswers) {
     ASSERT_NE(hung.address(), "");
     test::CupsServerVariable variable(hung.address());
     Outcome outcome = WritePrintQueue("kelvad_raw", PrinterCommand{0x1B, 0x40}, true, CupsTimeouts{500, 200});
-    EXPECT_FALSE(outcome.ok);
-    ASSERT_TRUE(outcome.notice);
-    EXPECT_EQ(outcome.notice->Text(), "Open printer fail");
-    EXPECT_EQ(outcome.notice->detail, "the CUPS scheduler did not answer within 0.2 s");
+    EXPECT_FALSE(outcome.ok());
+    ASSERT_TRUE(outcome.notice());
+    EXPECT_EQ(outcome.notice()->Text(), "Open printer fail");
+    EXPECT_EQ(outcome.notice()->detail, "the CUPS scheduler did not answer within 0.2 s");
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ using test::PtyPair;
 using test::TempMachineSettings;
 
 std::string Describe(const Outcome& outcome) {
-    if (!outcome.notice) return outcome.ok ? "success" : "failure without notice";
-    return (outcome.ok ? "success: " : "failure: ") + outcome.notice->Text() + " / " + outcome.notice->detail;
+    if (!outcome.notice()) return "success";
+    return (outcome.ok() ? "success: " : "failure: ") + outcome.notice()->Text() + " / " + outcome.notice()->detail;
 }
 
 PrinterCommand Pattern(std::size_t size, unsigned seed) {
@@ -111,8 +111,8 @@ TEST(SendJob, PiecesGoAsOneTransferWithProgressReachingTheTotalOnce) {
                       true};
     ProgressLog progress;
     const Outcome outcome = RunSendJob(job, progress.Control());
-    ASSERT_TRUE(outcome.ok) << Describe(outcome);
-    EXPECT_EQ(outcome.notice->messageId, "PO_GSTR_SET_SUCCESS");
+    ASSERT_TRUE(outcome.ok()) << Describe(outcome);
+    EXPECT_EQ(outcome.notice()->messageId, "PO_GSTR_SET_SUCCESS");
 
     const auto connections = printer.WaitForConnections(1);
     ASSERT_EQ(connections.size(), 1u);
@@ -164,10 +164,10 @@ TEST(SendJob, AFileOfAnotherLengthThanExpectedFailsWithTheCallersNotice) {
         }
         const Outcome outcome =
             RunSendJob(SendJob{LoopbackTarget(printer.Port()), {SendPiece::Bytes({0x1B, 0x46}), image}, true});
-        EXPECT_FALSE(outcome.ok);
-        ASSERT_TRUE(outcome.notice);
-        EXPECT_EQ(outcome.notice->Text(), "Invalid Firmware");
-        EXPECT_EQ(outcome.notice->detail, c.detail);
+        EXPECT_FALSE(outcome.ok());
+        ASSERT_TRUE(outcome.notice());
+        EXPECT_EQ(outcome.notice()->Text(), "Invalid Firmware");
+        EXPECT_EQ(outcome.notice()->detail, c.detail);
         std::this_thread::sleep_for(50ms);
         std::size_t received = 0;
         for (const auto& bytes : printer.WaitForConnections(printer.ConnectionCount(), 1s)) received += bytes.size();
@@ -189,10 +189,10 @@ TEST(SendJob, AFileThatCannotBeReadIsRefusedBeforeTheLinkOpens) {
                           {folder.folder(), "Is a directory"}};
     for (const Case& c : cases) {
         const Outcome outcome = RunSendJob(SendJob{LoopbackTarget(printer.Port()), {SendPiece::File(c.path)}, true});
-        EXPECT_FALSE(outcome.ok);
-        ASSERT_TRUE(outcome.notice);
-        EXPECT_EQ(outcome.notice->Text(), "cannot read " + c.path);
-        EXPECT_EQ(outcome.notice->detail, c.detail);
+        EXPECT_FALSE(outcome.ok());
+        ASSERT_TRUE(outcome.notice());
+        EXPECT_EQ(outcome.notice()->Text(), "cannot read " + c.path);
+        EXPECT_EQ(outcome.notice()->detail, c.detail);
     }
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(printer.ConnectionCount(), 0u);
@@ -243,18 +243,18 @@ TEST(SendJob, CancelStopsEveryLinkWithinASecondAndLeavesThePortUsable) {
         const auto stopped = Clock::now();
         operator_.join();
         EXPECT_TRUE(IsCancelled(outcome)) << Describe(outcome);
-        EXPECT_EQ(outcome.notice->Text(), "Cancelled");
+        EXPECT_EQ(outcome.notice()->Text(), "Cancelled");
         EXPECT_LT(stopped - cancelledAt, 1s);
     }
 
     // The same ports take the next send, once the printer reads again.
     const PrinterCommand next{0x1B, 0x40};
     pty.Read(SIZE_MAX, 100ms);
-    EXPECT_TRUE(SendToPrinter(LinkTo(LinkKind::Com, pty.path()), next, false).ok);
+    EXPECT_TRUE(SendToPrinter(LinkTo(LinkKind::Com, pty.path()), next, false).ok());
     EXPECT_EQ(ToHex(pty.Read(2)), "1B 40");
     lp.Received();
     lp.StartReading();  // the printer reads again: the send is confirmed
-    EXPECT_TRUE(SendToPrinter(LinkTo(LinkKind::Lpt, lp.path()), next, false).ok);
+    EXPECT_TRUE(SendToPrinter(LinkTo(LinkKind::Lpt, lp.path()), next, false).ok());
     EXPECT_TRUE(lp.Received() == next);
 }
 
@@ -297,10 +297,10 @@ TEST(SendJob, APrinterThatStopsTakingDataFailsAfterTheStallTime) {
         const auto start = Clock::now();
         const Outcome outcome = RunSendJob(job);
         const auto waited = Clock::now() - start;
-        EXPECT_FALSE(outcome.ok);
-        ASSERT_TRUE(outcome.notice);
-        EXPECT_EQ(outcome.notice->Text(), c.text);
-        EXPECT_EQ(outcome.notice->detail.substr(0, std::max<std::size_t>(c.detail.size(), 1)), c.detail);
+        EXPECT_FALSE(outcome.ok());
+        ASSERT_TRUE(outcome.notice());
+        EXPECT_EQ(outcome.notice()->Text(), c.text);
+        EXPECT_EQ(outcome.notice()->detail.substr(0, std::max<std::size_t>(c.detail.size(), 1)), c.detail);
         EXPECT_GE(waited, c.stall * 9 / 10);
         EXPECT_LT(waited, c.stall + 4s);
     }
@@ -345,7 +345,7 @@ TEST(SendJob, APrinterThatKeepsTakingDataSlowlyGetsEveryByte) {
         while (receivedCount < image.size() && Clock::now() - start < 10s) std::this_thread::sleep_for(50ms);
         stop = true;
         printer.join();
-        EXPECT_TRUE(outcome.ok) << Describe(outcome);
+        EXPECT_TRUE(outcome.ok()) << Describe(outcome);
         EXPECT_GT(took, formerLimit);
         EXPECT_TRUE(received == image);
         EXPECT_EQ(progress.TimesAt(image.size()), 1);
@@ -360,7 +360,7 @@ TEST(SendJob, APrinterThatKeepsTakingDataSlowlyGetsEveryByte) {
         const auto start = Clock::now();
         const Outcome outcome =
             RunSendJob(SendJob{LinkTo(LinkKind::Lpt, lp.path()), {SendPiece::View(image)}, false}, progress.Control());
-        EXPECT_TRUE(outcome.ok) << Describe(outcome);
+        EXPECT_TRUE(outcome.ok()) << Describe(outcome);
         EXPECT_GT(Clock::now() - start, 1s) << "longer than the stored time-out of 1 s";
         EXPECT_TRUE(lp.Received() == image);
         EXPECT_EQ(progress.TimesAt(image.size()), 1);
@@ -387,7 +387,7 @@ TEST(SendJob, AReaderThatWentAwayIsAFailedWriteNotTheEndOfTheProgram) {
         {FileTarget{fifo.path()}, "Set fail", fifo.path() + ": Broken pipe"},
     };
     std::vector<std::thread> sends;
-    std::vector<Outcome> outcomes(2);
+    std::vector<std::optional<Outcome>> outcomes(2);
     for (std::size_t i = 0; i < 2; ++i) {
         sends.emplace_back([&, i] {
             outcomes[i] = RunSendJob(SendJob{cases[i].target, {SendPiece::File("/dev/zero")}});
@@ -396,10 +396,11 @@ TEST(SendJob, AReaderThatWentAwayIsAFailedWriteNotTheEndOfTheProgram) {
     for (auto& send : sends) send.join();
     leaver.join();
     for (std::size_t i = 0; i < 2; ++i) {
-        EXPECT_FALSE(outcomes[i].ok);
-        ASSERT_TRUE(outcomes[i].notice);
-        EXPECT_EQ(outcomes[i].notice->Text(), cases[i].text);
-        EXPECT_EQ(outcomes[i].notice->detail.substr(0, cases[i].detail.size()), cases[i].detail);
+        ASSERT_TRUE(outcomes[i]);
+        EXPECT_FALSE(outcomes[i]->ok());
+        ASSERT_TRUE(outcomes[i]->notice());
+        EXPECT_EQ(outcomes[i]->notice()->Text(), cases[i].text);
+        EXPECT_EQ(outcomes[i]->notice()->detail.substr(0, cases[i].detail.size()), cases[i].detail);
     }
 }
 
@@ -413,10 +414,10 @@ TEST(SendJob, DevicePathsTakeDevicesOnlyAndLeaveAFileAlone) {
     };
     for (const Case& c : {Case{LinkKind::Lpt, "Open lpt fail"}, Case{LinkKind::Usb, "Open usb printer fail"}}) {
         const Outcome outcome = SendToPrinter(LinkTo(c.kind, file), PrinterCommand{0x1B, 0x40}, true);
-        EXPECT_FALSE(outcome.ok);
-        ASSERT_TRUE(outcome.notice);
-        EXPECT_EQ(outcome.notice->Text(), c.text);
-        EXPECT_EQ(outcome.notice->detail, file + " is not a device (a file is written with the file: link)");
+        EXPECT_FALSE(outcome.ok());
+        ASSERT_TRUE(outcome.notice());
+        EXPECT_EQ(outcome.notice()->Text(), c.text);
+        EXPECT_EQ(outcome.notice()->detail, file + " is not a device (a file is written with the file: link)");
     }
     std::ifstream kept(file);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), "keep");

@@ -32,7 +32,7 @@ bool HeldExclusively(int fd) {
 }
 
 std::string MessageId(const Outcome& outcome) {
-    return outcome.notice ? outcome.notice->messageId : "(none)";
+    return outcome.notice() ? outcome.notice()->messageId : "(none)";
 }
 
 TEST(SerialPort, AppliesTheLineSettingsAndDeliversTheBytesUnchanged) {
@@ -52,10 +52,10 @@ TEST(SerialPort, AppliesTheLineSettingsAndDeliversTheBytesUnchanged) {
         PtyPair pty;
         ASSERT_TRUE(pty.ok());
         Outcome outcome = WriteSerialPort(pty.path() + (c.colon ? ":" : ""), c.config, kCommand, true);
-        ASSERT_TRUE(outcome.ok) << MessageId(outcome);
-        ASSERT_TRUE(outcome.notice);
-        EXPECT_EQ(outcome.notice->messageId, "PO_GSTR_SET_SUCCESS");
-        EXPECT_EQ(outcome.notice->caption, Caption::Success);
+        ASSERT_TRUE(outcome.ok()) << MessageId(outcome);
+        ASSERT_TRUE(outcome.notice());
+        EXPECT_EQ(outcome.notice()->messageId, "PO_GSTR_SET_SUCCESS");
+        EXPECT_EQ(outcome.notice()->caption, Caption::Success);
         EXPECT_EQ(pty.Read(kCommand.size()), kCommand);
 
         // A pty keeps speed, stop bits, flow control and the parity sense; it
@@ -79,8 +79,8 @@ TEST(SerialPort, WithoutNotifyASuccessShowsNothing) {
     PtyPair pty;
     ASSERT_TRUE(pty.ok());
     Outcome outcome = WriteSerialPort(pty.path(), SerialPortConfig{}, kCommand, false);
-    EXPECT_TRUE(outcome.ok);
-    EXPECT_FALSE(outcome.notice);
+    EXPECT_TRUE(outcome.ok());
+    EXPECT_FALSE(outcome.notice());
     EXPECT_EQ(pty.Read(kCommand.size()), kCommand);
 }
 
@@ -108,11 +108,11 @@ TEST(SerialPort, FailuresAreReportedInOrderAndCloseThePort) {
         SCOPED_TRACE(c.name);
         const int before = OpenDescriptors();
         Outcome outcome = WriteSerialPort(c.port, c.config, kCommand, true);
-        EXPECT_FALSE(outcome.ok);
-        ASSERT_TRUE(outcome.notice);
-        EXPECT_EQ(outcome.notice->messageId, c.messageId);
-        EXPECT_EQ(outcome.notice->caption, Caption::Error);
-        EXPECT_NE(outcome.notice->detail.find(c.detailPart), std::string::npos) << outcome.notice->detail;
+        EXPECT_FALSE(outcome.ok());
+        ASSERT_TRUE(outcome.notice());
+        EXPECT_EQ(outcome.notice()->messageId, c.messageId);
+        EXPECT_EQ(outcome.notice()->caption, Caption::Error);
+        EXPECT_NE(outcome.notice()->detail.find(c.detailPart), std::string::npos) << outcome.notice()->detail;
         EXPECT_EQ(OpenDescriptors(), before) << "the port must be closed again";
         EXPECT_FALSE(HeldExclusively(pty.slave()));
     }
@@ -124,10 +124,10 @@ TEST(SerialPort, APortHeldExclusivelyByAnotherProgramDoesNotOpen) {
     ASSERT_TRUE(pty.ok());
     ASSERT_EQ(::ioctl(pty.slave(), TIOCEXCL), 0);
     Outcome outcome = WriteSerialPort(pty.path(), SerialPortConfig{}, kCommand, true);
-    EXPECT_FALSE(outcome.ok);
+    EXPECT_FALSE(outcome.ok());
     EXPECT_EQ(MessageId(outcome), "PO_GSTR_OPEN_COM_FAIL");
-    ASSERT_TRUE(outcome.notice);
-    EXPECT_NE(outcome.notice->detail.find("another program"), std::string::npos) << outcome.notice->detail;
+    ASSERT_TRUE(outcome.notice());
+    EXPECT_NE(outcome.notice()->detail.find("another program"), std::string::npos) << outcome.notice()->detail;
     EXPECT_TRUE(HeldExclusively(pty.slave())) << "the other program's hold must stay";
     EXPECT_TRUE(pty.Read(1, 50ms).empty());
     ::ioctl(pty.slave(), TIOCNXCL);
@@ -154,7 +154,7 @@ TEST(SerialPort, ALargeCommandArrivesWhole) {
     for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 7 + (i >> 8));
     pty.StartCollecting();
     Outcome outcome = WriteSerialPort(pty.path(), SerialPortConfig{115200}, image, true);
-    EXPECT_TRUE(outcome.ok) << (outcome.notice ? outcome.notice->detail : "");
+    EXPECT_TRUE(outcome.ok()) << (outcome.notice() ? outcome.notice()->detail : "");
     auto arrived = pty.Collected();
     ASSERT_EQ(arrived.size(), image.size());
     EXPECT_TRUE(arrived == image);
@@ -166,10 +166,10 @@ TEST(SerialPort, APortThatStopsTakingBytesFailsWithATimeOut) {
     pty.FillUp();
     const PrinterCommand command(4096, 0x55);
     Outcome outcome = WriteSerialPort(pty.path(), SerialPortConfig{230400}, command, true, 50ms);
-    EXPECT_FALSE(outcome.ok) << "a short write is never a success";
+    EXPECT_FALSE(outcome.ok()) << "a short write is never a success";
     EXPECT_EQ(MessageId(outcome), "PO_GSTR_SET_FAIL");
-    ASSERT_TRUE(outcome.notice);
-    EXPECT_EQ(outcome.notice->detail, "timed out");
+    ASSERT_TRUE(outcome.notice());
+    EXPECT_EQ(outcome.notice()->detail, "timed out");
     EXPECT_FALSE(HeldExclusively(pty.slave()));
 }
 

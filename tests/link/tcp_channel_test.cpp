@@ -200,32 +200,32 @@ TEST(SendOverEthernet, ReportsSuccessOnlyWhenAskedAndFailureWithTheReason) {
         LoopbackPrinter printer;
         const PrinterCommand command{0x12, 0x54};
         const Outcome outcome = SendOverEthernet(kLoopback, SettingsFor(printer.Port()), command, true);
-        EXPECT_TRUE(outcome.ok);
-        ASSERT_TRUE(outcome.notice.has_value());
-        EXPECT_EQ(outcome.notice->Text(), "Set success");
-        EXPECT_EQ(outcome.notice->caption, Caption::Success);
+        EXPECT_TRUE(outcome.ok());
+        ASSERT_TRUE(outcome.notice().has_value());
+        EXPECT_EQ(outcome.notice()->Text(), "Set success");
+        EXPECT_EQ(outcome.notice()->caption, Caption::Success);
         EXPECT_EQ(printer.WaitForBytes(), command);
     }
     {
         LoopbackPrinter printer;
         const Outcome outcome = SendOverEthernet(kLoopback, SettingsFor(printer.Port()), PrinterCommand{0x01}, false);
-        EXPECT_TRUE(outcome.ok);
-        EXPECT_FALSE(outcome.notice.has_value());
+        EXPECT_TRUE(outcome.ok());
+        EXPECT_FALSE(outcome.notice().has_value());
     }
     {
         RefusingPort port;
         const Outcome outcome = SendOverEthernet(kLoopback, SettingsFor(port.Port()), PrinterCommand{0x01}, false);
-        EXPECT_FALSE(outcome.ok);
-        ASSERT_TRUE(outcome.notice.has_value());
-        EXPECT_EQ(outcome.notice->messageId, "PO_GSTR_SET_FAIL");
-        EXPECT_EQ(outcome.notice->Text(), "Set fail");
-        EXPECT_EQ(outcome.notice->caption, Caption::Error);
-        EXPECT_EQ(outcome.notice->detail, std::strerror(ECONNREFUSED));
+        EXPECT_FALSE(outcome.ok());
+        ASSERT_TRUE(outcome.notice().has_value());
+        EXPECT_EQ(outcome.notice()->messageId, "PO_GSTR_SET_FAIL");
+        EXPECT_EQ(outcome.notice()->Text(), "Set fail");
+        EXPECT_EQ(outcome.notice()->caption, Caption::Error);
+        EXPECT_EQ(outcome.notice()->detail, std::strerror(ECONNREFUSED));
     }
     {
         const Outcome outcome = SendOverEthernet("300.1.1.1", {}, PrinterCommand{0x01}, true);
-        EXPECT_FALSE(outcome.ok);
-        EXPECT_EQ(outcome.notice->Text(), "Set fail");
+        EXPECT_FALSE(outcome.ok());
+        EXPECT_EQ(outcome.notice()->Text(), "Set fail");
     }
 }
 

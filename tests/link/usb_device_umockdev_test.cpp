@@ -71,8 +71,8 @@ TEST_F(UsbDeviceTest, TheBytesArriveUnchangedAndSuccessShowsNothing) {
     // Line ends, NUL and 0xFF pass through as they are.
     const PrinterCommand command{0x1F, 0x73, 0x02, 0x00, 0x0A, 0x0D, 0xFF, 0x1B, 0x40};
     Outcome outcome = WriteUsbDevice(printer_.devnode, command, true);
-    EXPECT_TRUE(outcome.ok);
-    EXPECT_FALSE(outcome.notice) << "no success box on this link, whatever notify says";
+    EXPECT_TRUE(outcome.ok());
+    EXPECT_FALSE(outcome.notice()) << "no success box on this link, whatever notify says";
     const std::atomic<bool> written{true};
     EXPECT_EQ(ToHex(Receive(device_, command.size(), written)), "1F 73 02 00 0A 0D FF 1B 40");
 }
@@ -88,8 +88,8 @@ TEST_F(UsbDeviceTest, ALargeDownloadIsWrittenToTheLastByte) {
     Outcome outcome = WriteUsbDevice(printer_.devnode, image, false);
     written = true;
     printer.join();
-    EXPECT_TRUE(outcome.ok);
-    EXPECT_FALSE(outcome.notice);
+    EXPECT_TRUE(outcome.ok());
+    EXPECT_FALSE(outcome.notice());
     EXPECT_EQ(received.size(), image.size());
     EXPECT_TRUE(received == image) << "the bytes arrive in order, none lost or repeated";
 }
@@ -98,11 +98,11 @@ TEST_F(UsbDeviceTest, APrinterThatStopsTakingDataEndsInAShortWrite) {
     // Nobody reads the device, so it fills up and stops taking bytes.
     PrinterCommand image(4 * 1024 * 1024, 0x55);
     Outcome outcome = WriteUsbDevice(printer_.devnode, image, true, UsbWriteLimits{100});
-    EXPECT_FALSE(outcome.ok);
-    ASSERT_TRUE(outcome.notice);
-    EXPECT_EQ(outcome.notice->messageId, "PO_GSTR_WRITE_USB_LESS");
-    EXPECT_EQ(outcome.notice->Text(), "Raw data send to usb printer is less than request");
-    EXPECT_EQ(outcome.notice->caption, Caption::Error);
+    EXPECT_FALSE(outcome.ok());
+    ASSERT_TRUE(outcome.notice());
+    EXPECT_EQ(outcome.notice()->messageId, "PO_GSTR_WRITE_USB_LESS");
+    EXPECT_EQ(outcome.notice()->Text(), "Raw data send to usb printer is less than request");
+    EXPECT_EQ(outcome.notice()->caption, Caption::Error);
 }
 
 TEST_F(UsbDeviceTest, CancelStopsAStalledWriteWithinASecondAndTheNextSendWorks) {
@@ -126,27 +126,27 @@ TEST_F(UsbDeviceTest, CancelStopsAStalledWriteWithinASecondAndTheNextSendWorks) 
     const std::atomic<bool> writerDone{true};
     Receive(device_, image.size(), writerDone);
     Outcome next = WriteUsbDevice(printer_.devnode, PrinterCommand{0x1B, 0x40}, false);
-    EXPECT_TRUE(next.ok);
+    EXPECT_TRUE(next.ok());
     EXPECT_EQ(ToHex(Receive(device_, 2, writerDone)), "1B 40");
 }
 
 TEST_F(UsbDeviceTest, AnUnpluggedPrinterCannotBeOpened) {
     machine_.Unplug(printer_);
     Outcome outcome = WriteUsbDevice(printer_.devnode, PrinterCommand{0x1B, 0x40}, true);
-    EXPECT_FALSE(outcome.ok);
-    ASSERT_TRUE(outcome.notice);
-    EXPECT_EQ(outcome.notice->messageId, "PO_GSTR_OPEN_USB_FAIL");
-    EXPECT_EQ(outcome.notice->Text(), "Open usb printer fail");
-    EXPECT_EQ(outcome.notice->detail, "No such file or directory");
+    EXPECT_FALSE(outcome.ok());
+    ASSERT_TRUE(outcome.notice());
+    EXPECT_EQ(outcome.notice()->messageId, "PO_GSTR_OPEN_USB_FAIL");
+    EXPECT_EQ(outcome.notice()->Text(), "Open usb printer fail");
+    EXPECT_EQ(outcome.notice()->detail, "No such file or directory");
 }
 
 // /dev/full refuses every write as a printer out of paper may.
 TEST(UsbDeviceWrite, ADeviceThatRefusesTheBytesFailsTheWrite) {
     Outcome outcome = WriteUsbDevice("/dev/full", PrinterCommand{0x1B, 0x40}, true);
-    EXPECT_FALSE(outcome.ok);
-    ASSERT_TRUE(outcome.notice);
-    EXPECT_EQ(outcome.notice->Text(), "Write usb printer fail");
-    EXPECT_EQ(outcome.notice->detail, "No space left on device");
+    EXPECT_FALSE(outcome.ok());
+    ASSERT_TRUE(outcome.notice());
+    EXPECT_EQ(outcome.notice()->Text(), "Write usb printer fail");
+    EXPECT_EQ(outcome.notice()->detail, "No space left on device");
 }
 
 }  // namespace

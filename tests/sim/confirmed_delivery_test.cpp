@@ -246,7 +246,7 @@ TEST_F(ConfirmedDelivery, ASlowPrinterIsReportedDoneOnlyOnceItHoldsEveryByte) {
     const auto start = std::chrono::steady_clock::now();
     const Outcome outcome = RunSendJob(job, control);
     const std::uint64_t heldAtSuccess = SizeOf(record);
-    ASSERT_TRUE(outcome.ok) << (outcome.notice ? outcome.notice->detail : "");
+    ASSERT_TRUE(outcome.ok()) << (outcome.notice() ? outcome.notice()->detail : "");
     // Its record counts what it read; the rest of what it acknowledged waits
     // in its small receive buffer, never in this computer's send buffer.
     EXPECT_GE(heldAtSuccess + kPrinterBuffer, total);
