@@ -10,6 +10,7 @@
 #include "cli/cli_args.h"
 #include "cli/command_table.h"
 #include "settings/setting_fields.h"
+#include "settings/settings_profile.h"
 
 namespace kelvad::cli {
 

@@ -20,9 +20,11 @@
 #include "common/ipv4_address.h"
 #include "common/notice.h"
 #include "common/result.h"
-#include "settings/settings_profile.h"
 
 namespace kelvad {
+
+struct SettingsProfile;            // settings/settings_profile.h
+enum class SecretField : int;  // settings/settings_profile.h
 
 enum class FieldKind {
     Choice,   // an entry of a list, by its index

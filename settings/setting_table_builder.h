@@ -14,6 +14,7 @@
 
 #include "common/choice_list.h"
 #include "settings/setting_fields.h"
+#include "settings/settings_profile.h"
 
 namespace kelvad {
 

@@ -3,6 +3,7 @@
 // the ones the pages' builders keep.
 
 #include "settings/setting_fields.h"
+#include "settings/settings_profile.h"
 
 #include <gtest/gtest.h>
 
