@@ -85,10 +85,6 @@ const SettingCommand& SettingCommandNamed(std::string_view name) {
     return *command;
 }
 
-std::vector<const SettingField*> FieldsOf(const SettingCommand& command) {
-    return kelvad::FieldsOf(CommandIndex(command));
-}
-
 std::vector<CliOption> SettingOptions(const SettingCommand& command) {
     std::vector<CliOption> options;
     for (const SettingField* field : FieldsOf(command)) {

@@ -23,8 +23,6 @@ std::string CodePageHelp();
 
 // The table's command that the command line names so.
 const SettingCommand& SettingCommandNamed(std::string_view name);
-// The fields of a command, in the page's order.
-std::vector<const SettingField*> FieldsOf(const SettingCommand& command);
 
 // The options of the command's fields that are options, in the page's order.
 std::vector<CliOption> SettingOptions(const SettingCommand& command);

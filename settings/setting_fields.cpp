@@ -387,6 +387,10 @@ std::vector<const SettingField*> FieldsOf(std::size_t index) {
     return fields;
 }
 
+std::vector<const SettingField*> FieldsOf(const SettingCommand& command) {
+    return FieldsOf(CommandIndex(command));
+}
+
 const SettingField* FindSettingField(std::string_view section, std::string_view key) {
     for (const SettingField& field : TheSettingsTable().fields) {
         if (field.section == section && field.key == key) return &field;

@@ -117,6 +117,7 @@ const SettingCommand* FindSettingCommand(std::string_view name);
 std::size_t CommandIndex(const SettingCommand& command);
 // The fields of the command at `index`, in the page's order.
 std::vector<const SettingField*> FieldsOf(std::size_t index);
+std::vector<const SettingField*> FieldsOf(const SettingCommand& command);
 // The field of a section by its key; null for none.
 const SettingField* FindSettingField(std::string_view section, std::string_view key);
 
