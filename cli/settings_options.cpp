@@ -11,11 +11,12 @@ namespace kelvad::cli {
 
 namespace {
 
-std::optional<int> AliasIndex(const SettingField& field, std::string_view text) {
-    for (const ChoiceAlias& alias : field.aliases) {
-        if (EqualsIgnoringCase(alias.text, text)) return alias.index;
-    }
-    return std::nullopt;
+// A check box as --NAME on|off (or 1|0, or the index #0 off, #1 on); `ticked`
+// when not given.
+bool SwitchOption(const CliArgs& args, std::string_view name, bool ticked) {
+    // 1 and 0 are switch values here, not indexes (they happen to agree).
+    if (const auto value = args.Value(name); value && (*value == "1" || *value == "0")) return *value == "1";
+    return args.Choice(name, {"off", "on"}, ticked ? 1 : 0) == 1;
 }
 
 // What the command line says a value is not, for the kinds that it reads as a
@@ -32,10 +33,10 @@ std::optional<FieldValue> OptionValue(const CliArgs& args, const SettingField& f
     if (!text) return std::nullopt;
     switch (field.kind) {
         case FieldKind::Choice:
-            if (const auto alias = AliasIndex(field, *text)) return FieldValue(*alias);
+            if (const auto alias = FindFieldAlias(field, *text)) return FieldValue(*alias);
             return FieldValue(args.Choice(field.option, field.entries, std::get<int>(field.defaultValue)));
         case FieldKind::Switch:
-            if (const auto alias = AliasIndex(field, *text)) return FieldValue(*alias == 1);
+            if (const auto alias = FindFieldAlias(field, *text)) return FieldValue(*alias == 1);
             return FieldValue(SwitchOption(args, field.option, std::get<bool>(field.defaultValue)));
         case FieldKind::Number: {
             auto value = ReadFieldValue(field, *text);
@@ -58,12 +59,6 @@ std::optional<FieldValue> OptionValue(const CliArgs& args, const SettingField& f
 }
 
 }  // namespace
-
-bool SwitchOption(const CliArgs& args, std::string_view name, bool ticked) {
-    // 1 and 0 are switch values here, not indexes (they happen to agree).
-    if (const auto value = args.Value(name); value && (*value == "1" || *value == "0")) return *value == "1";
-    return args.Choice(name, {"off", "on"}, ticked ? 1 : 0) == 1;
-}
 
 std::string CodePageHelp() {
     std::string text = "Code pages (give the label, quoted, its first word such as CP437, or #N):\n";

@@ -14,10 +14,6 @@
 
 namespace kelvad::cli {
 
-// A check box as --NAME on|off (or 1|0, or the index #0 off, #1 on); `ticked`
-// when not given.
-bool SwitchOption(const CliArgs& args, std::string_view name, bool ticked);
-
 // The code page rows as help text, one "  #N  label" line each.
 std::string CodePageHelp();
 

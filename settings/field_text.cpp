@@ -40,9 +40,7 @@ Result<FieldValue> ReadMac(std::string_view text) {
 
 // The switch's own names after the field's further ones.
 std::optional<bool> FindSwitch(const SettingField& field, std::string_view text) {
-    for (const ChoiceAlias& alias : field.aliases) {
-        if (EqualsIgnoringCase(alias.text, text)) return alias.index == 1;
-    }
+    if (const auto alias = FindFieldAlias(field, text)) return *alias == 1;
     for (const ChoiceAlias alias : {ChoiceAlias{"off", 0}, {"on", 1}, {"0", 0}, {"1", 1}}) {
         if (EqualsIgnoringCase(alias.text, text)) return alias.index == 1;
     }
@@ -51,10 +49,15 @@ std::optional<bool> FindSwitch(const SettingField& field, std::string_view text)
 
 }  // namespace
 
-std::optional<int> FindFieldEntry(const SettingField& field, std::string_view text) {
+std::optional<int> FindFieldAlias(const SettingField& field, std::string_view text) {
     for (const ChoiceAlias& alias : field.aliases) {
         if (EqualsIgnoringCase(alias.text, text)) return alias.index;
     }
+    return std::nullopt;
+}
+
+std::optional<int> FindFieldEntry(const SettingField& field, std::string_view text) {
+    if (const auto alias = FindFieldAlias(field, text)) return alias;
     return FindChoice(field.entries, text);
 }
 

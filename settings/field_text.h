@@ -25,5 +25,7 @@ Result<FieldValue> ReadFieldValue(const SettingField& field, std::string_view te
 // The index of the entry `text` names: a short name first, then the list's
 // own ways (FindChoice).
 std::optional<int> FindFieldEntry(const SettingField& field, std::string_view text);
+// The entry a short name of the field names ("TKIP", "enable"), any case.
+std::optional<int> FindFieldAlias(const SettingField& field, std::string_view text);
 
 }  // namespace kelvad
