@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/result.h"
 #include "common/text.h"
@@ -67,6 +69,24 @@ std::optional<int> FindChoice(const List& list, std::string_view wanted) {
         ++position;
     }
     return byWord;
+}
+
+// The displayed texts of a list: what a profile writes, what the shell
+// completion offers.
+template <class List>
+std::vector<std::string> ChoiceTexts(const List& entries) {
+    std::vector<std::string> texts;
+    for (const auto& entry : entries) texts.emplace_back(EntryText(entry));
+    return texts;
+}
+
+// "\"A\", \"B\" (or the index #0-#1)"; `entries` is a table or plain texts.
+template <class List>
+std::string ChoiceHelp(const List& entries) {
+    std::string text;
+    int count = 0;
+    for (const auto& entry : entries) text += (count++ == 0 ? "\"" : ", \"") + std::string(EntryText(entry)) + "\"";
+    return text + " (or the index #0-#" + std::to_string(count - 1) + ")";
 }
 
 }  // namespace kelvad

@@ -20,6 +20,8 @@ struct BlackMarkDistanceValue {
 inline constexpr int kDotsPerMillimetre = 8;
 // The printer takes the distance in dots as 16 bits: 8191 mm is 65528 dots.
 inline constexpr std::int32_t kMaxBlackMarkMillimetres = 8191;
+// What the page's fields start with, in BlackMarkDistance's order.
+inline constexpr std::int32_t kBlackMarkDefaultMillimetres[] = {300, 10, 0, 0};
 
 // 1F 1B 1F 80, guard, 44 (enable) or 66 (disable).
 PrinterCommand BuildBlackMarkModeCommand(bool enable);

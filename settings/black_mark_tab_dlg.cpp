@@ -32,26 +32,25 @@ CBlackMarkTabDlg::CBlackMarkTabDlg(PrinterSender& sender, QWidget* parent) : Tab
         const char* textId;
         int fieldId;
         const char* fieldName;
-        const char* defaultText;
         int buttonId;
         const char* buttonName;
         BlackMarkDistance distance;
     };
     const Row rows[] = {
-        {1123, "lengthLabel", "PO_IDC_STATIC_BM_LENGHT", 1078, "lengthField", "300", 1045, "setLengthButton",
+        {1123, "lengthLabel", "PO_IDC_STATIC_BM_LENGHT", 1078, "lengthField", 1045, "setLengthButton",
          BlackMarkDistance::Length},
-        {1124, "widthLabel", "PO_IDC_STATIC_BM_WIDTH", 1046, "widthField", "10", 1049, "setWidthButton",
+        {1124, "widthLabel", "PO_IDC_STATIC_BM_WIDTH", 1046, "widthField", 1049, "setWidthButton",
          BlackMarkDistance::Width},
-        {1125, "printAfterLabel", "PO_IDC_STATIC_BM_PRINT", 1047, "printAfterField", "0", 1050, "setPrintAfterButton",
+        {1125, "printAfterLabel", "PO_IDC_STATIC_BM_PRINT", 1047, "printAfterField", 1050, "setPrintAfterButton",
          BlackMarkDistance::PrintAfter},
-        {1126, "cutAfterLabel", "PO_IDC_STATIC_BM_CUT", 1048, "cutAfterField", "0", 1051, "setCutAfterButton",
+        {1126, "cutAfterLabel", "PO_IDC_STATIC_BM_CUT", 1048, "cutAfterField", 1051, "setCutAfterButton",
          BlackMarkDistance::CutAfter},
     };
     int line = 0;
     for (const Row& row : rows) {
         auto* label = NewPageLabel(distanceGroup, row.labelId, row.labelName, UiText(row.textId));
-        QLineEdit* field =
-            NewPageField(distanceGroup, row.fieldId, row.fieldName, label, QString::fromLatin1(row.defaultText));
+        const std::int32_t millimetres = kBlackMarkDefaultMillimetres[static_cast<std::size_t>(row.distance)];
+        QLineEdit* field = NewPageField(distanceGroup, row.fieldId, row.fieldName, label, QString::number(millimetres));
         auto* unit = NewPageLabel(distanceGroup, 0, "millimetreUnit", QStringLiteral("mm"));
         AttachUnit(field, unit, "PO_GSTR_UNIT_MILLIMETRES");
         auto* set = NewSetButton(distanceGroup, row.buttonId, row.buttonName, label->text());

@@ -76,7 +76,7 @@ struct SettingsProfile {
 enum class SecretHandling { Omit, Include };
 
 // The fields a profile may leave out for safety and that applying needs.
-enum class SecretField { WifiKey, VxmPin };
+enum class SecretField : int { WifiKey, VxmPin };
 
 // The profile as text: one section per page with a value, keys named after the
 // fields, list choices as the page shows them.

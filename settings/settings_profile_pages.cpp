@@ -1,6 +1,6 @@
 // What applying a profile sends, page by page, and the secrets it still needs.
 
-#include "settings/profile_fields.h"
+#include "settings/setting_fields.h"
 #include "settings/settings_profile.h"
 
 namespace kelvad {
@@ -55,11 +55,11 @@ std::vector<ProfileSection> SendingOrder() {
 }  // namespace
 
 Result<std::vector<ProfilePage>> BuildProfilePages(const SettingsProfile& profile) {
-    const ProfileTable& table = TheProfileTable();
+    const SettingsTable& table = TheSettingsTable();
     std::vector<ProfilePage> pages;
     for (const ProfileSection& section : SendingOrder()) {
         ProfilePage page{std::string(section.name), section.titleId, {}};
-        for (const ProfileCommandInfo& command : table.commands) {
+        for (const SettingCommand& command : table.commands) {
             if (command.section != section.name || !command.present(profile)) continue;
             auto bytes = command.build(profile);
             if (!bytes) return bytes.notice();
