@@ -52,6 +52,7 @@
 #include "settings/profile_save_dlg.h"
 #include "settings/profile_secrets_dlg.h"
 #include "tests/support/loopback_printer.h"
+#include "tests/support/page_link_ui.h"
 #include "tests/support/run_program.h"
 #include "tests/support/stand_in_printer.h"
 #include "tests/support/temp_machine_settings.h"
@@ -208,9 +209,11 @@ struct Desk {
 class GoneAfterFirstSend : public PrinterSender {
 public:
     explicit GoneAfterFirstSend(CMainDlg& window) : window_(window) {}
-    bool Send(const PrinterCommand& command, bool notify) override {
+
+protected:
+    void StartSend(const PrinterCommand& command, bool notify, const QObject* receiver, Done done) override {
         if (sends_++ == 1) window_.State().tcp.port = gone_.Port();
-        return window_.Sender().Send(command, notify);
+        window_.Sender().Send(command, notify, receiver, std::move(done));
     }
 
 private:
@@ -482,6 +485,7 @@ private slots:
             QTest::mouseClick(ask->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
         });
         dialog.ApplyProfile();
+        QVERIFY(test::WaitForProgressJobs());
         QVERIFY(askWatch.Ran());
         QVERIFY(failWatch.Ran());
         QVERIFY(summaryWatch && summaryWatch->Ran());
