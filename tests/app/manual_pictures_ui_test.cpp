@@ -189,7 +189,11 @@ struct Desk {
         list->setCurrentIndex(list->findText(entry));
         QCOMPARE(list->currentText(), entry);
     }
-    void Click(QWidget* root, int id) { QTest::mouseClick(Control<QAbstractButton>(root, id), Qt::LeftButton); }
+    // A send it starts has ended when this returns.
+    void Click(QWidget* root, int id) {
+        QTest::mouseClick(Control<QAbstractButton>(root, id), Qt::LeftButton);
+        QVERIFY(test::WaitForProgressJobs());
+    }
 
     bool WriteFile(const QString& path, const QByteArray& content) {
         QDir().mkpath(QFileInfo(path).path());
@@ -379,6 +383,7 @@ private slots:
         for (const auto& entry : logos) QVERIFY(logo->AddLogoPath(entry.second));
         auto* list = Control<QTreeWidget>(logo, CLogoTabDlg::kLogoList);
         list->setCurrentItem(list->topLevelItem(0));
+        QVERIFY(test::WaitForProgressJobs());
         QVERIFY(!Control<QLabel>(logo, CLogoTabDlg::kPreview)->pixmap().isNull());
         QCOMPARE(Control<QLabel>(logo, CLogoTabDlg::kPreviewSize)->text(), QString::fromUtf8("128 × 64 dots"));
         SHOT(&dialog, "download-logo");
