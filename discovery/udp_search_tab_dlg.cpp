@@ -20,11 +20,11 @@
 #include "link/send_progress_ui.h"
 #include "status/status_query.h"
 #include "status/status_words.h"
-#include "widgets/progress_job_ui.h"
 #include "widgets/controls_ui.h"
 #include "widgets/focus_selects_row_ui.h"
 #include "widgets/message_box_ui.h"
 #include "widgets/page_controls_ui.h"
+#include "widgets/progress_job_ui.h"
 
 namespace kelvad {
 namespace {

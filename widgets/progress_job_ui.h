@@ -90,9 +90,8 @@ template <class T, class Done>
 ProgressJob* StartProgressJob(QWidget* owner, const QString& text, ProgressJob::Form form,
                               std::function<T(const TransferControl&)> work, const QObject* receiver, Done done) {
     auto result = std::make_shared<std::optional<T>>();
-    ProgressJob* job = ProgressJob::Start(owner, text, form, [result, work = std::move(work)](const TransferControl& c) {
-        result->emplace(work(c));
-    });
+    ProgressJob* job = ProgressJob::Start(
+        owner, text, form, [result, work = std::move(work)](const TransferControl& c) { result->emplace(work(c)); });
     // No event is handled before the connection is made, so the end cannot be missed.
     QObject::connect(job, &ProgressJob::finished, receiver ? receiver : job,
                      [result, done = std::move(done)]() mutable { done(std::move(**result)); });

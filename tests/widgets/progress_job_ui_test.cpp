@@ -59,6 +59,14 @@ bool WaitFor(const std::atomic<bool>& flag, int ms = 10000) {
     return flag;
 }
 
+// Work that holds until the UI thread releases it.
+std::function<bool(const TransferControl&)> HeldUntil(const std::atomic<bool>& release) {
+    return [&release](const TransferControl&) {
+        WaitFor(release);
+        return true;
+    };
+}
+
 // Starts `work` on `owner`'s behalf; its result lands in `result`.
 template <class T>
 ProgressJob* Start(QWidget* owner, std::function<T(const TransferControl&)> work, std::optional<T>& result,
@@ -170,13 +178,7 @@ private slots:
         });
         clock.start();
         std::optional<bool> result;
-        Start<bool>(
-            main.page,
-            [&](const TransferControl&) {
-                WaitFor(release);
-                return true;
-            },
-            result, QStringLiteral("Sending to the printer..."));
+        Start<bool>(main.page, HeldUntil(release), result, QStringLiteral("Sending to the printer..."));
         QVERIFY(Ends(result));
         QVERIFY(dialog.Ran());
         QVERIFY2(shownAfterMs >= 400, qPrintable(QString::number(shownAfterMs)));
@@ -344,13 +346,7 @@ private slots:
             release = true;
         });
         std::optional<bool> result;
-        Start<bool>(
-            main.page,
-            [&](const TransferControl&) {
-                WaitFor(release);
-                return true;
-            },
-            result);
+        Start<bool>(main.page, HeldUntil(release), result);
         QVERIFY(Ends(result));
         QVERIFY(dialog.Ran());
         QVERIFY2(ticksBeforeDialog >= 5, qPrintable(QString::number(ticksBeforeDialog)));
@@ -376,13 +372,7 @@ private slots:
             release = true;
         });
         std::optional<bool> result;
-        Start<bool>(
-            main.page,
-            [&](const TransferControl&) {
-                WaitFor(release);
-                return true;
-            },
-            result);
+        Start<bool>(main.page, HeldUntil(release), result);
         QVERIFY(Ends(result));
         QVERIFY(dialog.Ran());
         QTRY_VERIFY_WITH_TIMEOUT(main.button->hasFocus(), 10000);
@@ -463,7 +453,8 @@ private slots:
         }
         QWidget owner;
         std::optional<int> result;
-        Start<int>(&owner, [](const TransferControl&) { return 1; }, result);
+        Start<int>(
+            &owner, [](const TransferControl&) { return 1; }, result);
         const bool ended = QTest::qWaitFor([&] { return result.has_value(); }, 30000);
         release.set_value();
         for (auto& blocker : blockers) blocker.waitForFinished();
