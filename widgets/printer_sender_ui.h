@@ -21,7 +21,7 @@ public:
     // Starts the send and returns at once; the send takes its own copy of the command.
     void Send(const PrinterCommand& command, bool notify) { StartSend(command, notify, nullptr, {}); }
     // The same; `done` runs on the UI thread once the send has ended, unless
-    // `receiver` is gone by then.
+    // `receiver` is gone by then (null: whatever is gone).
     void Send(const PrinterCommand& command, bool notify, const QObject* receiver, Done done) {
         StartSend(command, notify, receiver, std::move(done));
     }
