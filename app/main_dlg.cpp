@@ -30,7 +30,7 @@
 #include "widgets/controls_ui.h"
 #include "widgets/labelled_list_ui.h"
 #include "widgets/message_box_ui.h"
-#include "widgets/progress_runner_ui.h"
+#include "widgets/progress_job_ui.h"
 
 namespace kelvad {
 namespace {
@@ -386,16 +386,21 @@ void CMainDlg::OnDownloadClicked() {
 void CMainDlg::OnStatusClicked() {
     if (!CheckLinkReady()) return;
     const SendTarget target = state_;
+    using Asked = Result<std::optional<PrinterStatus>>;
     // Like every send: behind the progress dialog, Cancel ends the wait.
-    const auto asked = RunWithProgress<Result<std::optional<PrinterStatus>>>(
-        this, UiText("PO_GSTR_PRINTER_STATUS"), [&](const TransferControl& control) {
+    StartProgressJob<Asked>(
+        this, UiText("PO_GSTR_PRINTER_STATUS"), ProgressJob::Form::Cancellable,
+        [target](const TransferControl& control) {
             return AskPrinterStatus(target, LinkTimeouts{}, kStatusAnswerWait, control);
+        },
+        this,
+        [this](const Asked& asked) {
+            if (!asked) {
+                MessageBox::Show(this, asked.notice());
+                return;
+            }
+            MessageBox::Show(this, UiText("PO_GSTR_PRINTER_STATUS"), QString::fromStdString(StatusWords(*asked)));
         });
-    if (!asked) {
-        MessageBox::Show(this, asked.notice());
-        return;
-    }
-    MessageBox::Show(this, UiText("PO_GSTR_PRINTER_STATUS"), QString::fromStdString(StatusWords(*asked)));
 }
 
 void CMainDlg::keyPressEvent(QKeyEvent* event) {

@@ -74,6 +74,17 @@ void ForgetCommands(std::vector<ProfilePage>& pages) {
 
 }  // namespace
 
+// The pages of an applied profile, sent one after the other as each send ends.
+struct CPrinterSetDlg::ProfileSends {
+    std::vector<ProfilePage> pages;
+    std::size_t next = 0;
+    QStringList set;
+    QString failed;
+
+    // Also when the dialog closes in between and the rest is never sent.
+    ~ProfileSends() { ForgetCommands(pages); }
+};
+
 CPrinterSetDlg::CPrinterSetDlg(PrinterSender& sender, QWidget* owner, const SearchContext* search)
     : TabFrame("PO_PRINTER_SET_DLG_CAPTION", owner), sender_(sender) {
     AddProfilePage("PO_PRINTER_SET_DLG_BASE", new CBaseTabDlg(sender, this));
@@ -198,36 +209,43 @@ void CPrinterSetDlg::ApplyProfile() {
         return;
     }
 
-    // One send per page; a page that fails has shown its box, and the pages
-    // after it are not sent, as a printer that refused one would likely
-    // refuse the next.
-    QStringList set;
-    QString failed;
-    QStringList notSent;
-    for (const ProfilePage& page : pages) {
-        const QString caption = TabCaption(page.titleId);
-        if (!failed.isEmpty()) {
-            notSent << caption;
-            continue;
-        }
-        PrinterCommand bytes;
-        for (const PrinterCommand& command : page.commands) bytes.insert(bytes.end(), command.begin(), command.end());
-        const bool sent = sender_.Send(bytes, false);
-        explicit_bzero(bytes.data(), bytes.size());
-        if (sent) {
-            set << caption;
-        } else {
-            failed = caption;
-        }
-    }
-    ForgetCommands(pages);
+    auto sends = std::make_shared<ProfileSends>();
+    sends->pages = std::move(pages);
+    SendNextProfilePage(sends);
+}
 
+// One send per page; a page that fails has shown its box, and the pages after
+// it are not sent, as a printer that refused one would likely refuse the next.
+void CPrinterSetDlg::SendNextProfilePage(const std::shared_ptr<ProfileSends>& sends) {
+    if (sends->next == sends->pages.size() || !sends->failed.isEmpty()) {
+        ShowProfileSummary(*sends);
+        return;
+    }
+    const ProfilePage& page = sends->pages[sends->next];
+    PrinterCommand bytes;
+    for (const PrinterCommand& command : page.commands) bytes.insert(bytes.end(), command.begin(), command.end());
+    sender_.Send(bytes, false, this, [this, sends](bool sent) {
+        const QString caption = TabCaption(sends->pages[sends->next].titleId);
+        ++sends->next;
+        if (sent) {
+            sends->set << caption;
+        } else {
+            sends->failed = caption;
+        }
+        SendNextProfilePage(sends);
+    });
+    explicit_bzero(bytes.data(), bytes.size());
+}
+
+void CPrinterSetDlg::ShowProfileSummary(const ProfileSends& sends) {
+    QStringList notSent;
+    for (std::size_t i = sends.next; i < sends.pages.size(); ++i) notSent << TabCaption(sends.pages[i].titleId);
     const QString separator = QStringLiteral(", ");
     QStringList lines;
-    if (!set.isEmpty()) lines << UiText("PO_GSTR_PROFILE_PAGES_SET").arg(set.join(separator));
-    if (!failed.isEmpty()) lines << UiText("PO_GSTR_PROFILE_PAGE_FAILED").arg(failed);
+    if (!sends.set.isEmpty()) lines << UiText("PO_GSTR_PROFILE_PAGES_SET").arg(sends.set.join(separator));
+    if (!sends.failed.isEmpty()) lines << UiText("PO_GSTR_PROFILE_PAGE_FAILED").arg(sends.failed);
     if (!notSent.isEmpty()) lines << UiText("PO_GSTR_PROFILE_PAGES_NOT_SENT").arg(notSent.join(separator));
-    const Caption caption = failed.isEmpty() ? Caption::Success : Caption::Error;
+    const Caption caption = sends.failed.isEmpty() ? Caption::Success : Caption::Error;
     MessageBox::Show(this, QString::fromLatin1(CaptionText(caption)), lines.join(QLatin1Char('\n')));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "widgets/tab_frame_ui.h"
@@ -32,10 +33,12 @@ public:
     // "Save Profile...": which pages, the file, then the file is written.
     void SaveProfile();
     // "Apply Profile...": the file, the secrets it lacks, its values shown in
-    // the pages, then each page's commands sent, and a summary at the end.
+    // the pages, then each page's commands sent, and a summary once the last
+    // send has ended (returns before that).
     void ApplyProfile();
 
 private:
+    struct ProfileSends;
     struct ProfileTab {
         int tab;
         ProfileView* view;
@@ -44,6 +47,8 @@ private:
     template <class Page>
     void AddProfilePage(const char* captionId, Page* page, const char* fallbackCaption = "");
     QString TabCaption(const std::string& captionId) const;
+    void SendNextProfilePage(const std::shared_ptr<ProfileSends>& sends);
+    void ShowProfileSummary(const ProfileSends& sends);
 
     PrinterSender& sender_;
     std::vector<ProfileTab> profileTabs_;

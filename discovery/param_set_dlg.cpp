@@ -119,9 +119,11 @@ void CParamSetDlg::OnOk() {
 
     // To the address the printer was found under, not the one just entered.
     const SendJob job = FoundPrinterJob(std::string(printer_.Ip()), command, tcp_);
-    const Outcome sent = FoundPrinterOutcome(RunSendJobWithProgress(this, UiText("PO_GSTR_SENDING"), job));
-    if (!sent.ok()) MessageBox::Show(this, sent.failure());
-    accept();  // a failed send ends the dialog too; the search is repeated all the same
+    StartSendJob(this, UiText("PO_GSTR_SENDING"), job, this, [this](const Outcome& outcome) {
+        const Outcome sent = FoundPrinterOutcome(outcome);
+        if (!sent.ok()) MessageBox::Show(this, sent.failure());
+        accept();  // a failed send ends the dialog too; the search is repeated all the same
+    });
 }
 
 }  // namespace kelvad

@@ -20,11 +20,11 @@
 #include "link/send_progress_ui.h"
 #include "status/status_query.h"
 #include "status/status_words.h"
-#include "widgets/progress_runner_ui.h"
 #include "widgets/controls_ui.h"
 #include "widgets/focus_selects_row_ui.h"
 #include "widgets/message_box_ui.h"
 #include "widgets/page_controls_ui.h"
+#include "widgets/progress_job_ui.h"
 
 namespace kelvad {
 namespace {
@@ -248,8 +248,10 @@ void CUDPSearchTabDlg::SendToSelected(ByteView command) {
                                         PrinterCommand(command.begin(), command.end()), context_.FoundPrinterTcp());
     // Off the UI thread behind the progress dialog: the list keeps filling
     // while the printer is reached, and the operator can give up on it.
-    const Outcome sent = FoundPrinterOutcome(RunSendJobWithProgress(this, UiText("PO_GSTR_SENDING"), job));
-    if (!sent.ok()) MessageBox::Show(MainWindowOf(this), sent.failure());
+    StartSendJob(this, UiText("PO_GSTR_SENDING"), job, this, [this](const Outcome& outcome) {
+        const Outcome sent = FoundPrinterOutcome(outcome);
+        if (!sent.ok()) MessageBox::Show(MainWindowOf(this), sent.failure());
+    });
 }
 
 void CUDPSearchTabDlg::ShowSelectedStatus() {
@@ -257,17 +259,23 @@ void CUDPSearchTabDlg::ShowSelectedStatus() {
     if (!row) return;
     const std::string ip(FoundPrinter(*row).Ip());
     const TcpTarget target{ip, context_.FoundPrinterTcp()};
+    using Asked = Result<std::optional<PrinterStatus>>;
     // A request and a short wait for the answer, behind the progress dialog
     // like every send, so Cancel ends it and the list keeps filling.
-    const auto asked = RunWithProgress<Result<std::optional<PrinterStatus>>>(
-        this, UiText("PO_GSTR_PRINTER_STATUS"), [&](const TransferControl& control) {
+    StartProgressJob<Asked>(
+        this, UiText("PO_GSTR_PRINTER_STATUS"), ProgressJob::Form::Cancellable,
+        [target](const TransferControl& control) {
             return AskPrinterStatus(target, LinkTimeouts{}, kStatusAnswerWait, control);
+        },
+        this,
+        [this, ip](const Asked& asked) {
+            if (!asked) {
+                MessageBox::Show(MainWindowOf(this), asked.notice());
+                return;
+            }
+            MessageBox::Show(MainWindowOf(this), UiText("PO_GSTR_PRINTER_STATUS"),
+                             Text(ip + ": " + StatusWords(*asked)));
         });
-    if (!asked) {
-        MessageBox::Show(MainWindowOf(this), asked.notice());
-        return;
-    }
-    MessageBox::Show(MainWindowOf(this), UiText("PO_GSTR_PRINTER_STATUS"), Text(ip + ": " + StatusWords(*asked)));
 }
 
 void CUDPSearchTabDlg::SelectRowUnderPointer() {

@@ -15,7 +15,7 @@
 #include "link/send_progress_ui.h"
 #include "widgets/message_box_ui.h"
 #include "widgets/page_controls_ui.h"
-#include "widgets/progress_runner_ui.h"
+#include "widgets/progress_job_ui.h"
 
 namespace kelvad {
 
@@ -117,14 +117,17 @@ void CLogoTabDlg::OnDownload() {
 }
 
 void CLogoTabDlg::DownloadLogos() {
-    const std::vector<std::string> paths = paths_.Paths();
+    using Pieces = Result<std::vector<SendPiece>>;
     // Every file is converted before the first byte goes out: a file that
     // cannot be converted leaves the printer untouched, not in the middle of
     // a download whose head promised more logos.
-    using Pieces = Result<std::vector<SendPiece>>;
-    Pieces pieces =
-        RunWithProgress<Pieces>(this, UiText("PO_GSTR_CONVERTING_LOGOS"),
-                                [&](const TransferControl& control) { return BuildLogoDownload(paths, control); });
+    StartProgressJob<Pieces>(
+        this, UiText("PO_GSTR_CONVERTING_LOGOS"), ProgressJob::Form::Cancellable,
+        [paths = paths_.Paths()](const TransferControl& control) { return BuildLogoDownload(paths, control); }, this,
+        [this](Pieces pieces) { SendLogos(std::move(pieces)); });
+}
+
+void CLogoTabDlg::SendLogos(Result<std::vector<SendPiece>> pieces) {
     if (!pieces) {
         // "Cancelled" is told where a cancelled send tells it.
         if (pieces.notice().messageId == kCancelledMessageId) {
@@ -134,26 +137,38 @@ void CLogoTabDlg::DownloadLogos() {
         }
         return;
     }
-    const Outcome sent =
-        RunSendJobWithProgress(this, UiText("PO_GSTR_SENDING"), LogoSendJob(link_.state, std::move(pieces).value()));
-    if (!sent.ok()) {
-        // The link's own message (or "Cancelled") ends the download: no
-        // "Set success" after a send that failed.
-        if (sent.notice()) MessageBox::Show(link_.mainWindow, *sent.notice());
-        return;
-    }
-    MessageBox::Show(this, Notice::SetSuccess());
+    StartSendJob(this, UiText("PO_GSTR_SENDING"), LogoSendJob(link_.state, std::move(pieces).value()), this,
+                 [this](const Outcome& sent) {
+                     if (!sent.ok()) {
+                         // The link's own message (or "Cancelled") ends the download: no
+                         // "Set success" after a send that failed.
+                         if (sent.notice()) MessageBox::Show(link_.mainWindow, *sent.notice());
+                         return;
+                     }
+                     MessageBox::Show(this, Notice::SetSuccess());
+                 });
 }
 
 void CLogoTabDlg::ShowPreview() {
+    // Only the latest choice is shown: a preview still being read for an
+    // earlier row (the pointer moved on meanwhile) is given up.
+    if (previewJob_) previewJob_->Cancel();
+    const int preview = ++previewCount_;
     const auto selected = list_->selectedItems();
     preview_->clear();
     preview_->setAccessibleDescription({});
     previewSize_->clear();
     if (selected.isEmpty()) return;
-    const std::string path = selected.front()->text(0).toStdString();
-    auto logo = RunWithProgress<Result<LogoImage>>(
-        this, selected.front()->text(0), [&](const TransferControl& control) { return LoadLogoImage(path, control); });
+    const QString name = selected.front()->text(0);
+    previewJob_ = StartProgressJob<Result<LogoImage>>(
+        this, name, ProgressJob::Form::Cancellable,
+        [path = name.toStdString()](const TransferControl& control) { return LoadLogoImage(path, control); }, this,
+        [this, preview](const Result<LogoImage>& logo) {
+            if (preview == previewCount_) ShowLogo(logo);
+        });
+}
+
+void CLogoTabDlg::ShowLogo(const Result<LogoImage>& logo) {
     if (!logo) {
         const Notice& notice = logo.notice();
         const QString reason =

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
+#include "common/result.h"
 #include "download/download_dlg.h"
+#include "download/logo_image.h"
 #include "download/logo_path_list.h"
+#include "link/send_piece.h"
+#include "widgets/progress_job_ui.h"
 #include "widgets/tab_page_ui.h"
 
 class QLabel;
@@ -31,6 +37,7 @@ public:
 
     bool AddLogoPath(const QString& path);
     bool RemoveLogoPath(int index);
+    // Converts every logo, then sends them; returns before either has ended.
     void DownloadLogos();
     const LogoPathList& Paths() const { return paths_; }
 
@@ -41,7 +48,9 @@ private:
     void OnAdd();
     void OnDelete();
     void OnDownload();
+    void SendLogos(Result<std::vector<SendPiece>> pieces);
     void ShowPreview();
+    void ShowLogo(const Result<LogoImage>& logo);
     void UpdateButtons();
 
     DownloadLink link_;
@@ -52,6 +61,8 @@ private:
     QLabel* preview_ = nullptr;
     QLabel* previewSize_ = nullptr;
     std::function<QStringList()> chooseFiles_;
+    QPointer<ProgressJob> previewJob_;
+    int previewCount_ = 0;  // which preview is the latest
 };
 
 }  // namespace kelvad

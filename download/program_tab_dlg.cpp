@@ -59,14 +59,15 @@ void CProgramTabDlg::OnUpdate() {
         MessageBox::Show(link_.mainWindow, job.notice());
         return;
     }
-    const Outcome outcome = RunSendJobWithProgress(this, UiText("PO_GSTR_SENDING"), *job);
-    if (outcome.notice()) MessageBox::Show(link_.mainWindow, *outcome.notice());
-    // Only a send that succeeded is followed by the success box: never one
-    // that failed or was cancelled on the way.
-    if (outcome.ok()) {
-        MessageBox::Show(this, QString::fromUtf8(CaptionText(Caption::SetSuccess)),
-                         UiText("PO_GSTR_UPDATE_FIRMWARE_SUCCESS"));
-    }
+    StartSendJob(this, UiText("PO_GSTR_SENDING"), *job, this, [this](const Outcome& outcome) {
+        if (outcome.notice()) MessageBox::Show(link_.mainWindow, *outcome.notice());
+        // Only a send that succeeded is followed by the success box: never one
+        // that failed or was cancelled on the way.
+        if (outcome.ok()) {
+            MessageBox::Show(this, QString::fromUtf8(CaptionText(Caption::SetSuccess)),
+                             UiText("PO_GSTR_UPDATE_FIRMWARE_SUCCESS"));
+        }
+    });
 }
 
 }  // namespace kelvad

@@ -1,12 +1,15 @@
 #include "link/send_progress_ui.h"
 
-#include "widgets/progress_runner_ui.h"
+#include "widgets/progress_job_ui.h"
 
 namespace kelvad {
 
-Outcome RunSendJobWithProgress(QWidget* owner, const QString& text, const SendJob& job) {
-    return RunWithProgress<Outcome>(owner, text,
-                                    [&job](const TransferControl& control) { return RunSendJob(job, control); });
+ProgressJob* StartSendJob(QWidget* owner, const QString& text, SendJob job, const QObject* receiver,
+                          std::function<void(Outcome)> done) {
+    return StartProgressJob<Outcome>(
+        owner, text, ProgressJob::Form::Cancellable,
+        [job = std::move(job)](const TransferControl& control) { return RunSendJob(job, control); }, receiver,
+        std::move(done));
 }
 
 }  // namespace kelvad

@@ -27,12 +27,12 @@ void TabPage::ShowPageError(const Notice& notice) {
     MessageBox::Show(this, notice);
 }
 
-bool TabPage::SendCommand(const Result<PrinterCommand>& command) {
+void TabPage::SendCommand(const Result<PrinterCommand>& command) {
     if (!command) {
         ShowPageError(command.notice());
-        return false;
+        return;
     }
-    return sender_.Send(*command, true);
+    sender_.Send(*command, true);
 }
 
 }  // namespace kelvad

@@ -26,8 +26,9 @@ protected:
     // A modal "ERROR" box owned by the page with LoadText(id).
     void ShowPageError(const char* id);
     void ShowPageError(const Notice& notice);
-    // Sends the command with notify 1, or shows its refusal and sends nothing.
-    bool SendCommand(const Result<PrinterCommand>& command);
+    // Starts the send of the command with notify 1, or shows its refusal and
+    // sends nothing.
+    void SendCommand(const Result<PrinterCommand>& command);
 
     PrinterSender& Sender() { return sender_; }
 

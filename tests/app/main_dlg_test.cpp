@@ -25,6 +25,7 @@
 #include "tests/l10n/catalog_environment.h"
 #include "tests/sim/sim_process.h"
 #include "tests/support/loopback_printer.h"
+#include "tests/support/page_link_ui.h"
 #include "tests/support/window_shots_ui.h"
 #include "widgets/controls_ui.h"
 #include "widgets/ip_address_edit_ui.h"
@@ -112,8 +113,10 @@ std::unique_ptr<CMainDlg> OpenWindow(FakeMachine& machine) {
     return window;
 }
 
+// A send it starts has ended when this returns.
 void Click(QWidget* window, int id) {
     QTest::mouseClick(Control<QAbstractButton>(window, id), Qt::LeftButton);
+    QVERIFY(test::WaitForProgressJobs());
 }
 
 void SelectPort(QWidget* window, const QString& text) {
@@ -290,7 +293,7 @@ private slots:
             Click(&window, CMainDlg::kDriverRadio);
             window.CaptureLinkSelection();
             MessageBox::ClearShown();
-            QVERIFY(!window.Sender().Send(command, true));
+            QCOMPARE(test::SendAndWait(window.Sender(), command, true), std::optional<bool>(false));
             QCOMPARE(MessageBox::Shown().size(), std::size_t{1});
             QCOMPARE(MessageBox::Shown()[0].text, QString("Open printer fail"));
         };
@@ -310,7 +313,7 @@ private slots:
         window.State().printerIpAddress = "127.0.0.1";
         window.State().tcp.port = 1;
         MessageBox::ClearShown();
-        QVERIFY(!window.Sender().Send(command, true));
+        QCOMPARE(test::SendAndWait(window.Sender(), command, true), std::optional<bool>(false));
         QVERIFY(!MessageBox::Shown()[0].detail.contains("queue"));
     }
 
@@ -702,7 +705,7 @@ private slots:
                                      0x1F, 0x74, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
         bool sent = false;
         ModalWatch dialog([&](QWidget* modal) {
-            sent = window->Sender().Send(command, true);
+            sent = test::SendAndWait(window->Sender(), command, true).value_or(false);
             modal->close();
         });
         Click(window.get(), CMainDlg::kSetPrinterButton);
@@ -735,6 +738,7 @@ private slots:
         auto* status = Control<QPushButton>(window.get(), CMainDlg::kStatusButton);
         status->setFocus();
         QTest::keyClick(status, Qt::Key_Space);
+        QVERIFY(test::WaitForProgressJobs());
         QCOMPARE(Boxes(), answer + answer);
     }
 
@@ -747,7 +751,7 @@ private slots:
         window->CaptureLinkSelection();
         QCOMPARE(window->State().link.kind, LinkKind::Ethernet);
 
-        QVERIFY(!window->Sender().Send(PrinterCommand{0x12, 0x54}, true));
+        QCOMPARE(test::SendAndWait(window->Sender(), PrinterCommand{0x12, 0x54}, true), std::optional<bool>(false));
         QCOMPARE(MessageBox::Shown().size(), size_t{1});
         QCOMPARE(MessageBox::Shown()[0].caption, QString("ERROR"));
         QCOMPARE(MessageBox::Shown()[0].text, QString("Set fail"));

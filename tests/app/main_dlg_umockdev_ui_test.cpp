@@ -11,6 +11,7 @@
 
 #include "app/main_dlg.h"
 #include "l10n/message_catalog.h"
+#include "tests/support/page_link_ui.h"
 #include "tests/support/prerequisite.h"
 #include "tests/support/umockdev_machine.h"
 #include "tests/support/window_shots_ui.h"
@@ -68,7 +69,7 @@ private slots:
         window.CaptureLinkSelection();
         QCOMPARE(window.State().link.kind, LinkKind::Usb);
         const PrinterCommand selfTest{0x12, 0x54};
-        QVERIFY(window.Sender().Send(selfTest, true));
+        QCOMPARE(test::SendAndWait(window.Sender(), selfTest, true), std::optional<bool>(true));
         QCOMPARE(ReadNode(machine.MasterFd(printer.devnode), selfTest.size()), selfTest);
         QVERIFY(MessageBox::Shown().empty());
 

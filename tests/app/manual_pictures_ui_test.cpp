@@ -52,6 +52,7 @@
 #include "settings/profile_save_dlg.h"
 #include "settings/profile_secrets_dlg.h"
 #include "tests/support/loopback_printer.h"
+#include "tests/support/page_link_ui.h"
 #include "tests/support/run_program.h"
 #include "tests/support/stand_in_printer.h"
 #include "tests/support/temp_machine_settings.h"
@@ -188,7 +189,11 @@ struct Desk {
         list->setCurrentIndex(list->findText(entry));
         QCOMPARE(list->currentText(), entry);
     }
-    void Click(QWidget* root, int id) { QTest::mouseClick(Control<QAbstractButton>(root, id), Qt::LeftButton); }
+    // A send it starts has ended when this returns.
+    void Click(QWidget* root, int id) {
+        QTest::mouseClick(Control<QAbstractButton>(root, id), Qt::LeftButton);
+        QVERIFY(test::WaitForProgressJobs());
+    }
 
     bool WriteFile(const QString& path, const QByteArray& content) {
         QDir().mkpath(QFileInfo(path).path());
@@ -208,9 +213,11 @@ struct Desk {
 class GoneAfterFirstSend : public PrinterSender {
 public:
     explicit GoneAfterFirstSend(CMainDlg& window) : window_(window) {}
-    bool Send(const PrinterCommand& command, bool notify) override {
+
+protected:
+    void StartSend(const PrinterCommand& command, bool notify, const QObject* receiver, Done done) override {
         if (sends_++ == 1) window_.State().tcp.port = gone_.Port();
-        return window_.Sender().Send(command, notify);
+        window_.Sender().Send(command, notify, receiver, std::move(done));
     }
 
 private:
@@ -376,6 +383,7 @@ private slots:
         for (const auto& entry : logos) QVERIFY(logo->AddLogoPath(entry.second));
         auto* list = Control<QTreeWidget>(logo, CLogoTabDlg::kLogoList);
         list->setCurrentItem(list->topLevelItem(0));
+        QVERIFY(test::WaitForProgressJobs());
         QVERIFY(!Control<QLabel>(logo, CLogoTabDlg::kPreview)->pixmap().isNull());
         QCOMPARE(Control<QLabel>(logo, CLogoTabDlg::kPreviewSize)->text(), QString::fromUtf8("128 × 64 dots"));
         SHOT(&dialog, "download-logo");
@@ -482,6 +490,7 @@ private slots:
             QTest::mouseClick(ask->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
         });
         dialog.ApplyProfile();
+        QVERIFY(test::WaitForProgressJobs());
         QVERIFY(askWatch.Ran());
         QVERIFY(failWatch.Ran());
         QVERIFY(summaryWatch && summaryWatch->Ran());

@@ -25,6 +25,7 @@
 #include "discovery/param_set_dlg.h"
 #include "tests/sim/sim_process.h"
 #include "tests/support/loopback_printer.h"
+#include "tests/support/page_link_ui.h"
 #include "tests/support/stand_in_printer.h"
 #include "tests/support/window_shots_ui.h"
 #include "widgets/controls_ui.h"
@@ -72,7 +73,11 @@ struct Bench {
         page = dialog->findChild<CUDPSearchTabDlg*>();
         list = FindControl<QTreeWidget>(page, CUDPSearchTabDlg::kPrinterList);
     }
-    void Click(int id) { QTest::mouseClick(FindControl<QPushButton>(page, id), Qt::LeftButton); }
+    // A send it starts has ended when this returns.
+    void Click(int id) {
+        QTest::mouseClick(FindControl<QPushButton>(page, id), Qt::LeftButton);
+        QVERIFY(test::WaitForProgressJobs());
+    }
     void SelectRow(int row) { list->setCurrentItem(list->topLevelItem(row)); }
     QStringList Row(int row) const {
         QStringList texts;
@@ -198,6 +203,7 @@ private slots:
             FindControl<IpAddressEdit>(info, 1111)->SetText(QStringLiteral("10.0.0.9"));
             okAt = Clock::now();
             QTest::mouseClick(FindControl<QPushButton>(info, 1), Qt::LeftButton);
+            QVERIFY(test::WaitForProgressJobs());
         });
         bench.Click(CUDPSearchTabDlg::kSetButton);
         QVERIFY(checked);
@@ -254,6 +260,7 @@ private slots:
         auto* status = FindControl<QPushButton>(bench.page, CUDPSearchTabDlg::kStatusButton);
         status->setFocus();
         QTest::keyClick(status, Qt::Key_Space);
+        QVERIFY(test::WaitForProgressJobs());
         QCOMPARE(bench.Boxes(), QStringList({answer, answer}));
     }
 
@@ -282,6 +289,7 @@ private slots:
             auto watch = test::ModalWatch::For<ProgressDialog>([&](ProgressDialog* progress) {
                 pressedAt = Clock::now();
                 QTest::mouseClick(progress->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
+                QVERIFY(test::WaitForProgressJobs());
             });
             bench.Click(button);
             QVERIFY(watch.Ran());
@@ -300,8 +308,10 @@ private slots:
         auto watch = test::ModalWatch::For<CParamSetDlg>([&](CParamSetDlg* info) {
             FindControl<QLineEdit>(info, 1105)->setText(QStringLiteral("300"));
             QTest::mouseClick(FindControl<QPushButton>(info, 1), Qt::LeftButton);
+            QVERIFY(test::WaitForProgressJobs());
             stayedOpen = info->isVisible();
             QTest::mouseClick(FindControl<QPushButton>(info, 2), Qt::LeftButton);
+            QVERIFY(test::WaitForProgressJobs());
         });
         bench.Click(CUDPSearchTabDlg::kSetButton);
         QVERIFY(stayedOpen);

@@ -173,6 +173,7 @@ void DownloadDlgTest::TheLogoListKeepsOrderDuplicatesAndItsLimit() {
     for (int row : {1, 0}) {
         QVERIFY(download->isEnabled());
         g.List()->setCurrentItem(g.List()->topLevelItem(row));
+        QVERIFY(test::WaitForProgressJobs());
         QVERIFY(test::ClickControl(g.Logo(), CLogoTabDlg::kDeleteButton));
     }
     QCOMPARE(g.List()->topLevelItemCount(), 0);
@@ -187,6 +188,7 @@ void DownloadDlgTest::DownloadSendsTheHeadAndTheBlocksInListOrder() {
     const QString tall = f.Write("tall.bmp", test::Bmp24(8, 9, kBlack));
     for (const auto& path : {black, white, tall}) QVERIFY(f.Logo()->AddLogoPath(path));
     f.List()->setCurrentItem(f.List()->topLevelItem(1));
+    QVERIFY(test::WaitForProgressJobs());
     QVERIFY(test::ClickControl(f.Logo(), CLogoTabDlg::kDeleteButton));
     f.link.TakeBoxes();
 
@@ -245,6 +247,7 @@ void DownloadDlgTest::SelectingARowPreviewsTheDots() {
     QVERIFY(f.Logo()->AddLogoPath(f.Write("diagonal.bmp", file)));
     QVERIFY(f.Logo()->AddLogoPath(f.Write("text.bmp", PrinterCommand{'h', 'i'})));
     f.List()->setCurrentItem(f.List()->topLevelItem(0));
+    QVERIFY(test::WaitForProgressJobs());
 
     auto* preview = FindControl<QLabel>(f.Logo(), CLogoTabDlg::kPreview);
     QCOMPARE(FindControl<QLabel>(f.Logo(), CLogoTabDlg::kPreviewSize)->text(), QString::fromUtf8("16 × 8 dots"));
@@ -264,6 +267,7 @@ void DownloadDlgTest::SelectingARowPreviewsTheDots() {
     });
     QVERIFY(f.Logo()->AddLogoPath(f.Write("gradient.bmp", picture)));
     f.List()->setCurrentItem(f.List()->topLevelItem(2));
+    QVERIFY(test::WaitForProgressJobs());
     QVERIFY(!preview->pixmap().isNull());
     QTabWidget* tabs = f.dialog.Tabs();
     tabs->setCurrentIndex(1);
@@ -271,6 +275,7 @@ void DownloadDlgTest::SelectingARowPreviewsTheDots() {
 
     // A file that cannot be read shows why in place of the picture.
     f.List()->setCurrentItem(f.List()->topLevelItem(1));
+    QVERIFY(test::WaitForProgressJobs());
     QVERIFY(preview->pixmap().isNull());
     QVERIFY(preview->text().contains("Download logo fail"));
 }
@@ -283,18 +288,21 @@ void DownloadDlgTest::AScreenReaderHearsThePreviewsSizeOrWhyThereIsNone() {
     auto* size = QAccessible::queryAccessibleInterface(FindControl<QLabel>(f.Logo(), CLogoTabDlg::kPreviewSize));
 
     f.List()->setCurrentItem(f.List()->topLevelItem(0));
+    QVERIFY(test::WaitForProgressJobs());
     QCOMPARE(size->text(QAccessible::Name), QString::fromUtf8("16 × 8 dots"));
     QCOMPARE(size->text(QAccessible::Description), QStringLiteral("Logo size"));
     QCOMPARE(preview->text(QAccessible::Name), QStringLiteral("Logo preview"));
     QCOMPARE(preview->text(QAccessible::Description), QString());
 
     f.List()->setCurrentItem(f.List()->topLevelItem(1));
+    QVERIFY(test::WaitForProgressJobs());
     QCOMPARE(preview->text(QAccessible::Name), QStringLiteral("Logo preview"));
     QVERIFY2(preview->text(QAccessible::Description).startsWith("Download logo fail: "),
              qPrintable(preview->text(QAccessible::Description)));
     QCOMPARE(size->text(QAccessible::Name), QString());
 
     f.List()->setCurrentItem(f.List()->topLevelItem(0));
+    QVERIFY(test::WaitForProgressJobs());
     QCOMPARE(preview->text(QAccessible::Description), QString());
 }
 

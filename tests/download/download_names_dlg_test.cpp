@@ -70,8 +70,10 @@ private slots:
 
         auto* add = FindControl<QPushButton>(logo, CLogoTabDlg::kAddButton);
         list->setCurrentItem(list->topLevelItem(0));
+        QVERIFY(test::WaitForProgressJobs());
         const QRect buttonWithSmall = add->geometry();
         list->setCurrentItem(list->topLevelItem(1));
+        QVERIFY(test::WaitForProgressJobs());
         QCOMPARE(FindControl<QLabel>(logo, CLogoTabDlg::kPreviewSize)->text(), QString::fromUtf8("2000 × 600 dots"));
         QCOMPARE(add->geometry(), buttonWithSmall);
 

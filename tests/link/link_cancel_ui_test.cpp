@@ -12,9 +12,11 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "link/link_sender_ui.h"
 #include "tests/support/loopback_printer.h"
+#include "tests/support/page_link_ui.h"
 #include "tests/support/pipe_device.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/temp_machine_settings.h"
@@ -146,11 +148,11 @@ private slots:
             }
         });
         const PrinterCommand big(kBigCommandSize, 0x55);
-        const bool sent = sender.Send(big, true);
+        const std::optional<bool> sent = test::SendAndWait(sender, big, true);
         const auto returned = Clock::now();
 
         QVERIFY(watch.Ran());
-        QVERIFY(!sent);
+        QCOMPARE(sent, std::optional<bool>(false));
         QVERIFY2(returned - pressedAt < 1s,
                  qPrintable(QString::number(std::chrono::duration<double>(returned - pressedAt).count())));
         QCOMPARE(Boxes(), QStringList{"ERROR: Cancelled"});
@@ -159,7 +161,7 @@ private slots:
         // The same link takes the next command once the printer reads again.
         printer->Resume();
         MessageBox::ClearShown();
-        QVERIFY(sender.Send(kSmallCommand, false));
+        QCOMPARE(test::SendAndWait(sender, kSmallCommand, false), std::optional<bool>(true));
         QCOMPARE(ToHex(printer->NextCommand()), std::string("1B 40"));
         QVERIFY(Boxes().isEmpty());
     }

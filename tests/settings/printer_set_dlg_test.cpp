@@ -191,6 +191,7 @@ private slots:
         ClickTab(tabs, 1);
         FindControl<QPushButton>(tabs->widget(1), 1030)->setFocus(Qt::TabFocusReason);
         QVERIFY(test::TypeKeys(key));
+        QVERIFY(test::WaitForProgressJobs());
         QCOMPARE(QString::fromStdString(ToHex(link.Printer().WaitForBytes())), QStringLiteral("1F 70 01 01 01"));
         QCOMPARE(test::LastBox(), QStringLiteral("SUCCESS|Set success"));
         QVERIFY(dialog.isVisible());

@@ -91,9 +91,11 @@ void ChoosePages(CProfileSaveDlg* save, const QList<int>& tabs, bool secrets) {
 class FailingFrom : public PrinterSender {
 public:
     FailingFrom(test::PageLink& link, int failAt) : link_(link), failAt_(failAt) {}
-    bool Send(const PrinterCommand& command, bool notify) override {
+
+protected:
+    void StartSend(const PrinterCommand& command, bool notify, const QObject* receiver, Done done) override {
         if (++sends_ == failAt_) link_.State().tcp.port = refusing_.Port();
-        return link_.Sender().Send(command, notify);
+        link_.Sender().Send(command, notify, receiver, std::move(done));
     }
 
 private:
@@ -239,6 +241,7 @@ private slots:
         dialog.show();
         dialog.SetApplyFileChooser([&] { return path; });
         dialog.ApplyProfile();
+        QVERIFY(test::WaitForProgressJobs());
         QCOMPARE(link.TakeBoxes(), QStringList{"ERROR: Unknown field"});
         QCOMPARE(MessageBox::Shown().back().detail, QStringLiteral("Line 4, no-such-field"));
         QCOMPARE(MessageBox::Shown().back().owner, &dialog);
@@ -283,6 +286,7 @@ private slots:
             box->accept();
         });
         dialog.ApplyProfile();
+        QVERIFY(test::WaitForProgressJobs());
         QVERIFY(askWatch.Ran());
         QVERIFY(summaryWatch.Ran());
         QCOMPARE(summary, QStringLiteral("SUCCESS: Pages set: Base, Heart Time, BIG5, Wifi"));
@@ -316,6 +320,7 @@ private slots:
         dialog.show();
         dialog.SetApplyFileChooser([&] { return path; });
         dialog.ApplyProfile();
+        QVERIFY(test::WaitForProgressJobs());
         const QStringList boxes = link.TakeBoxes();
         QCOMPARE(boxes.size(), 2);
         QVERIFY2(boxes[0].startsWith(QStringLiteral("ERROR: ")), qPrintable(boxes[0]));
@@ -342,6 +347,7 @@ private slots:
             ask->reject();
         });
         dialog.ApplyProfile();
+        QVERIFY(test::WaitForProgressJobs());
         QVERIFY(watch.Ran());
         QVERIFY(link.TakeBoxes().isEmpty());
         QCOMPARE(link.Printer().ConnectionCount(), std::size_t{0});

@@ -27,6 +27,7 @@
 #include "tests/sim/sim_process.h"
 #include "tests/sim/sim_window_ui.h"
 #include "tests/support/key_typing_ui.h"
+#include "tests/support/page_link_ui.h"
 #include "tests/support/recording_relay.h"
 #include "tests/support/run_program.h"
 #include "tests/support/stand_in_printer.h"
@@ -212,6 +213,7 @@ private slots:
             for (int id : page.setButtons) {
                 MessageBox::ClearShown();
                 QTest::mouseClick(FindControl<QPushButton>(tab, id), Qt::LeftButton);
+                QVERIFY(test::WaitForProgressJobs());
                 QCOMPARE(MessageBox::Shown().size(), std::size_t{1});
                 QCOMPARE(MessageBox::Shown().back().text, QStringLiteral("Set success"));
                 ++presses;

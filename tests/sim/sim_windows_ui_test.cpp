@@ -12,6 +12,7 @@
 #include "settings/base_tab_dlg.h"
 #include "tests/sim/sim_process.h"
 #include "tests/sim/sim_window_ui.h"
+#include "tests/support/page_link_ui.h"
 #include "tests/support/stand_in_printer.h"
 #include "widgets/controls_ui.h"
 #include "widgets/message_box_ui.h"
@@ -43,6 +44,7 @@ private slots:
         auto* base = dialog.findChild<CBaseTabDlg*>();
         QVERIFY(base);
         QTest::mouseClick(FindControl<QPushButton>(base, 1024), Qt::LeftButton);
+        QVERIFY(test::WaitForProgressJobs());
         QCOMPARE(QString::fromStdString(sim.WaitFor("^tcp#\\d+ [0-9.:]+: (Base settings: .*)$")),
                  QStringLiteral("Base settings: 19200 baud, no parity, code page CHINESE, Font-A, cutter on, "
                                 "buzzer on, cash drawer on, 48 characters per line, density Normal, auto reprint off, "
@@ -53,6 +55,7 @@ private slots:
         dialog.Tabs()->setCurrentWidget(search);
         auto* list = FindControl<QTreeWidget>(search, CUDPSearchTabDlg::kPrinterList);
         QTest::mouseClick(FindControl<QPushButton>(search, CUDPSearchTabDlg::kSearchButton), Qt::LeftButton);
+        QVERIFY(test::WaitForProgressJobs());
         QTRY_COMPARE_WITH_TIMEOUT(list->topLevelItemCount(), 1, 5000);
         QStringList row;
         for (int column = 0; column < 4; ++column) row << list->topLevelItem(0)->text(column);
@@ -60,6 +63,7 @@ private slots:
 
         list->setCurrentItem(list->topLevelItem(0));
         QTest::mouseClick(FindControl<QPushButton>(search, 1096), Qt::LeftButton);
+        QVERIFY(test::WaitForProgressJobs());
         QCOMPARE(QString::fromStdString(sim.WaitFor("^tcp#\\d+ [0-9.:]+: (Self.*)$")), QStringLiteral("Self test"));
         MessageBox::StopRecording();
     }

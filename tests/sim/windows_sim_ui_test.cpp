@@ -33,6 +33,7 @@
 #include "tests/sim/sim_process.h"
 #include "tests/sim/sim_window_ui.h"
 #include "tests/support/key_typing_ui.h"
+#include "tests/support/page_link_ui.h"
 #include "tests/support/stand_in_printer.h"
 #include "tests/support/window_shots_ui.h"
 #include "widgets/controls_ui.h"
@@ -112,6 +113,7 @@ struct SimBench {
 
 void Click(QWidget* root, int id) {
     QTest::mouseClick(FindControl<QPushButton>(root, id), Qt::LeftButton);
+    QVERIFY(test::WaitForProgressJobs());
 }
 
 void Retype(QWidget* root, int id, const QString& text) {
@@ -134,6 +136,7 @@ void ClickRow(QTreeWidget* list, int row) {
     QTreeWidgetItem* item = list->topLevelItem(row);
     list->scrollToItem(item);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    QVERIFY(test::WaitForProgressJobs());
 }
 
 QImage Comparable(const QImage& image) {
@@ -192,6 +195,7 @@ private slots:
                  Retype(page, 1032, "Shop");
                  Choose(page, 1077, 1);
                  QTest::mouseClick(FindControl<QRadioButton>(page, 1035), Qt::LeftButton);
+                 QVERIFY(test::WaitForProgressJobs());
                  Choose(page, 1038, 1);
                  Retype(page, 1041, "secret12");
              },
@@ -260,6 +264,7 @@ private slots:
             FindControl<IpAddressEdit>(info, CParamSetDlg::kGateway)->SetText(QStringLiteral("10.1.0.254"));
             typed = true;
             QTest::mouseClick(FindControl<QPushButton>(info, CParamSetDlg::kOkButton), Qt::LeftButton);
+            QVERIFY(test::WaitForProgressJobs());
         });
         Click(search, CUDPSearchTabDlg::kSetButton);
         QVERIFY(watch.Ran());
@@ -384,6 +389,7 @@ private slots:
                 auto watch = test::ModalWatch::For<CParamSetDlg>([&](CParamSetDlg* info) {
                     FindControl<IpAddressEdit>(info, CParamSetDlg::kIpAddress)->SetText(QStringLiteral("127.0.0.9"));
                     QTest::mouseClick(FindControl<QPushButton>(info, CParamSetDlg::kOkButton), Qt::LeftButton);
+                    QVERIFY(test::WaitForProgressJobs());
                 });
                 Click(search, CUDPSearchTabDlg::kSetButton);
                 QVERIFY(watch.Ran());

@@ -1,11 +1,13 @@
 #include "tests/support/page_link_ui.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QTest>
 
 #include "tests/support/window_shots_ui.h"
 #include "widgets/controls_ui.h"
 #include "widgets/message_box_ui.h"
+#include "widgets/progress_job_ui.h"
 
 namespace kelvad::test {
 
@@ -25,7 +27,8 @@ PageLink::~PageLink() {
 
 std::string PageLink::Click(QWidget* page, int buttonId) {
     const std::size_t before = printer_.ConnectionCount();
-    if (!ClickControl(page, buttonId)) return "no button " + std::to_string(buttonId);
+    if (!FindControl<QAbstractButton>(page, buttonId)) return "no button " + std::to_string(buttonId);
+    if (!ClickControl(page, buttonId)) return "the send did not end";
     // The send is over when the click returns: the printer has taken the
     // connection by then if there was one.
     if (printer_.ConnectionCount() == before) return {};
@@ -45,7 +48,34 @@ bool ClickControl(const QWidget* root, int id) {
     auto* button = FindControl<QAbstractButton>(root, id);
     if (!button) return false;
     QTest::mouseClick(button, Qt::LeftButton);
-    return true;
+    return WaitForProgressJobs();
+}
+
+namespace {
+
+bool AnyProgressJobRunning() {
+    const auto windows = QApplication::topLevelWidgets();
+    for (const QWidget* window : windows) {
+        const auto jobs = window->findChildren<ProgressJob*>();
+        for (const ProgressJob* job : jobs) {
+            if (job->Running()) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool WaitForProgressJobs(int ms) {
+    return QTest::qWaitFor([] { return !AnyProgressJobRunning(); }, ms);
+}
+
+std::optional<bool> SendAndWait(PrinterSender& sender, const PrinterCommand& command, bool notify) {
+    std::optional<bool> sent;
+    QObject receiver;
+    sender.Send(command, notify, &receiver, [&sent](bool ok) { sent = ok; });
+    if (!QTest::qWaitFor([&sent] { return sent.has_value(); }, 60000)) return std::nullopt;
+    return sent;
 }
 
 QString LastBox() {

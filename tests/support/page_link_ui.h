@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 #include <string>
 
 #include "link/link_sender_ui.h"
@@ -47,6 +48,14 @@ private:
 // Clicks the control with form id `id`; false when there is none. The send,
 // if any, has finished when this returns.
 bool ClickControl(const QWidget* root, int id);
+
+// Lets the event loop run until no long job of any window is running (jobs
+// that one's end starts included); false when one still runs after `ms`.
+bool WaitForProgressJobs(int ms = 60000);
+
+// Sends through `sender` and waits for the end: whether it was sent, or
+// nullopt when the send did not end in time.
+std::optional<bool> SendAndWait(PrinterSender& sender, const PrinterCommand& command, bool notify);
 
 // The last box shown as "caption|text" ("" when none was).
 QString LastBox();
