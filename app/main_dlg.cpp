@@ -23,6 +23,7 @@
 #include "devices/list_order.h"
 #include "download/download_dlg.h"
 #include "l10n/text_ui.h"
+#include "link/cups_library.h"
 #include "link/ethernet_dlg.h"
 #include "link/port_config_dlg.h"
 #include "status/status_query.h"
@@ -69,7 +70,7 @@ QWidget* ActiveOwner(QWidget* fallback) {
 MainWindowSources MainWindowSources::System() {
     MainWindowSources sources;
     sources.portEntries = [] { return PortListEntries(ListPorts()); };
-    sources.printQueues = [] { return ListPrintQueues(); };
+    sources.printQueues = [] { return FindPrintQueues(); };
     sources.findUsbPrinter = [] { return FindUsbPrinter(); };
     sources.deviceEvents = []() -> std::unique_ptr<DeviceEvents> { return std::make_unique<SystemDeviceEvents>(); };
     // The environment may point the search elsewhere; a value it cannot
@@ -255,7 +256,7 @@ void CMainDlg::FillPortList() {
 void CMainDlg::StartQueueListing() {
     if (!sources_.printQueues) return;
     queueListPending_ = true;
-    connect(&queueWatcher_, &QFutureWatcher<std::vector<std::string>>::finished, this,
+    connect(&queueWatcher_, &QFutureWatcher<PrintQueueList>::finished, this,
             [this] { FillQueueList(queueWatcher_.result()); });
     // The listing runs on a worker with its own copy of the source, so it never
     // touches the window, which may be gone when it ends.
@@ -266,10 +267,11 @@ bool CMainDlg::QueueListPending() const {
     return queueListPending_;
 }
 
-void CMainDlg::FillQueueList(std::vector<std::string> queues) {
+void CMainDlg::FillQueueList(PrintQueueList queues) {
     queueListPending_ = false;
-    SortListEntries(queues);
-    for (const auto& queue : queues) queueList_->addItem(QString::fromStdString(queue));
+    if (queues.unavailable) queuesUnavailable_ = CupsUnavailableLine(*queues.unavailable);
+    SortListEntries(queues.names);
+    for (const auto& queue : queues.names) queueList_->addItem(QString::fromStdString(queue));
     if (queueList_->count() > 0) {
         queueList_->setCurrentIndex(0);
         queueList_->view()->setMinimumWidth(queueList_->view()->sizeHintForColumn(0) + 24);
@@ -282,6 +284,7 @@ void CMainDlg::FillQueueList(std::vector<std::string> queues) {
 std::string CMainDlg::QueueHint() const {
     if (state_.link.kind != LinkKind::PrintQueue || !state_.link.name.empty()) return {};
     if (queueListPending_ || queueList_->count() > 0) return LoadText("PO_GSTR_PRINT_QUEUES_PENDING");
+    if (!queuesUnavailable_.empty()) return queuesUnavailable_;
     return LoadText("PO_GSTR_NO_PRINT_QUEUE");
 }
 
