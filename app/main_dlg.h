@@ -107,6 +107,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void BuildControls();
@@ -143,6 +144,7 @@ private:
     std::string usbDevicePath_;
     QFutureWatcher<PrintQueueList> queueWatcher_;
     bool queueListPending_ = false;
+    bool queueListingStarted_ = false;
     std::string queuesUnavailable_;  // why no queue can be listed at all
     std::unique_ptr<DeviceEvents> deviceEvents_;
     QSocketNotifier* deviceNotifier_ = nullptr;
