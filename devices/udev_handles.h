@@ -31,8 +31,8 @@ using Monitor = std::unique_ptr<udev_monitor, MonitorRelease>;
 // it returns false. Nothing is visited when udev cannot be asked. Given
 // `sysnames` (shell patterns such as "ttyUSB*"), only devices whose name
 // matches one of them are read at all: udev then leaves the others' sysfs
-// folders alone, which for the many virtual consoles of the tty subsystem is
-// most of the time the window takes to start.
+// folders alone, and reading those of the tty subsystem's many virtual
+// consoles was most of what listing the ports cost.
 template <class Visit>
 void ForEachDevice(struct udev* context, const char* subsystem, std::initializer_list<const char*> sysnames,
                    Visit visit) {
