@@ -19,15 +19,7 @@ import statistics
 import sys
 import time
 
-
-def contenders(words):
-    group = []
-    for word in words + [";"]:
-        if word != ";":
-            group.append(word)
-        elif group:
-            yield group[0], group[1:]
-            group = []
+from median_run import contenders  # the same NAME COMMAND... ; groups
 
 
 def run_once(command, mode, env):
