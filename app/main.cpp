@@ -5,6 +5,7 @@
 
 #include "app/main_dlg.h"
 #include "app/qt_translations_ui.h"
+#include "app/startup_probe_ui.h"
 #include "l10n/message_catalog.h"
 
 namespace {
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);  // takes its own options (-platform, -style...) out of argv
+    kelvad::ExitAtFirstExposeWhenAsked(app);
     QApplication::setApplicationName(QStringLiteral("KelvadPrinterTool"));
     QApplication::setApplicationVersion(QStringLiteral(KELVAD_VERSION));
     QApplication::setDesktopFileName(QString::fromLatin1(kProgram));

@@ -4,16 +4,18 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QImageReader>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cstdlib>
@@ -23,6 +25,7 @@
 #include "devices/list_order.h"
 #include "download/download_dlg.h"
 #include "l10n/text_ui.h"
+#include "link/cups_library.h"
 #include "link/ethernet_dlg.h"
 #include "link/port_config_dlg.h"
 #include "status/status_query.h"
@@ -48,11 +51,16 @@ private:
 
 // The program's icon at the sizes the window manager asks for; the images
 // are compiled into the program (absent in tests, which then show none).
+// Read as the PNGs they are, with Qt's own reader: left to find the format,
+// Qt first asks every image plugin whether it knows the file, loading each of
+// them and their libraries into a start that needs none.
 QIcon ProgramIcon() {
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-        const QString file = QStringLiteral(":/icons/kelvad-printer-tool-%1.png").arg(size);
-        if (QFile::exists(file)) icon.addFile(file, QSize(size, size));
+        QImageReader reader(QStringLiteral(":/icons/kelvad-printer-tool-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
 }
@@ -69,7 +77,7 @@ QWidget* ActiveOwner(QWidget* fallback) {
 MainWindowSources MainWindowSources::System() {
     MainWindowSources sources;
     sources.portEntries = [] { return PortListEntries(ListPorts()); };
-    sources.printQueues = [] { return ListPrintQueues(); };
+    sources.printQueues = [] { return FindPrintQueues(); };
     sources.findUsbPrinter = [] { return FindUsbPrinter(); };
     sources.deviceEvents = []() -> std::unique_ptr<DeviceEvents> { return std::make_unique<SystemDeviceEvents>(); };
     // The environment may point the search elsewhere; a value it cannot
@@ -105,7 +113,13 @@ CMainDlg::CMainDlg(MainWindowSources sources, QWidget* parent) : QDialog(parent)
         if (listener_) static_cast<void>(listener_->Start());
     }
     FillPortList();
-    StartQueueListing();
+    // Listing the queues loads libcups and its thirty libraries: it waits
+    // until the window has been drawn (see paintEvent), or until the event
+    // loop runs for a window that is not shown.
+    queueListPending_ = static_cast<bool>(sources_.printQueues);
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible()) StartQueueListing();
+    });
     // Watching starts before the first search, so a printer plugged in
     // between the two is not missed.
     WatchDeviceChanges();
@@ -253,23 +267,30 @@ void CMainDlg::FillPortList() {
 }
 
 void CMainDlg::StartQueueListing() {
-    if (!sources_.printQueues) return;
-    queueListPending_ = true;
-    connect(&queueWatcher_, &QFutureWatcher<std::vector<std::string>>::finished, this,
+    if (!sources_.printQueues || queueListingStarted_) return;
+    queueListingStarted_ = true;
+    connect(&queueWatcher_, &QFutureWatcher<PrintQueueList>::finished, this,
             [this] { FillQueueList(queueWatcher_.result()); });
     // The listing runs on a worker with its own copy of the source, so it never
     // touches the window, which may be gone when it ends.
     queueWatcher_.setFuture(QtConcurrent::run([source = sources_.printQueues] { return source(); }));
 }
 
+void CMainDlg::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    // After this frame is on the screen, not before.
+    if (!queueListingStarted_) QTimer::singleShot(0, this, &CMainDlg::StartQueueListing);
+}
+
 bool CMainDlg::QueueListPending() const {
     return queueListPending_;
 }
 
-void CMainDlg::FillQueueList(std::vector<std::string> queues) {
+void CMainDlg::FillQueueList(PrintQueueList queues) {
     queueListPending_ = false;
-    SortListEntries(queues);
-    for (const auto& queue : queues) queueList_->addItem(QString::fromStdString(queue));
+    if (queues.unavailable) queuesUnavailable_ = CupsUnavailableLine(*queues.unavailable);
+    SortListEntries(queues.names);
+    for (const auto& queue : queues.names) queueList_->addItem(QString::fromStdString(queue));
     if (queueList_->count() > 0) {
         queueList_->setCurrentIndex(0);
         queueList_->view()->setMinimumWidth(queueList_->view()->sizeHintForColumn(0) + 24);
@@ -282,6 +303,7 @@ void CMainDlg::FillQueueList(std::vector<std::string> queues) {
 std::string CMainDlg::QueueHint() const {
     if (state_.link.kind != LinkKind::PrintQueue || !state_.link.name.empty()) return {};
     if (queueListPending_ || queueList_->count() > 0) return LoadText("PO_GSTR_PRINT_QUEUES_PENDING");
+    if (!queuesUnavailable_.empty()) return queuesUnavailable_;
     return LoadText("PO_GSTR_NO_PRINT_QUEUE");
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/link_selection.h"
+#include "devices/device_enumeration.h"
 #include "discovery/search_context.h"
 #include "link/link_sender_ui.h"
 #include "link/printer_link.h"
@@ -37,7 +38,7 @@ struct MainWindowSources {
     // The port list as shown (serial and parallel ports plus "Ethernet").
     std::function<std::vector<std::string>()> portEntries;
     // Print-queue names; called on a worker thread, as a CUPS server may be slow.
-    std::function<std::vector<std::string>()> printQueues;
+    std::function<PrintQueueList()> printQueues;
     // The device node of the supported USB printer, if one is plugged in.
     std::function<std::optional<std::string>()> findUsbPrinter;
     // Device arrival and removal; null or an Fd() of -1 means no watching.
@@ -106,13 +107,14 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void BuildControls();
     void SetTexts();
     void FillPortList();
     void StartQueueListing();
-    void FillQueueList(std::vector<std::string> queues);
+    void FillQueueList(PrintQueueList queues);
     void WatchDeviceChanges();
     void OnDeviceEvents();
     LinkSelection CurrentSelection() const;
@@ -140,8 +142,10 @@ private:
     QPushButton* statusButton_ = nullptr;
 
     std::string usbDevicePath_;
-    QFutureWatcher<std::vector<std::string>> queueWatcher_;
+    QFutureWatcher<PrintQueueList> queueWatcher_;
     bool queueListPending_ = false;
+    bool queueListingStarted_ = false;
+    std::string queuesUnavailable_;  // why no queue can be listed at all
     std::unique_ptr<DeviceEvents> deviceEvents_;
     QSocketNotifier* deviceNotifier_ = nullptr;
 

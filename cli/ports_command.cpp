@@ -5,6 +5,7 @@
 #include "cli/cli_runner.h"
 #include "cli/command_table.h"
 #include "devices/device_enumeration.h"
+#include "link/cups_library.h"
 #include "link/printer_link.h"
 
 namespace kelvad::cli {
@@ -30,7 +31,12 @@ void Section(std::ostream& out, const char* title, const std::vector<std::pair<s
 int RunPorts(const CliArgs&, CliOutput& output) {
     std::vector<std::pair<std::string, std::string>> ports, queues, usb;
     for (const auto& port : PortListEntries(ListPorts())) ports.emplace_back(port, LinkFor(port));
-    for (const auto& queue : ListPrintQueues()) queues.emplace_back(queue, "cups:" + queue);
+    const PrintQueueList found = FindPrintQueues();
+    for (const auto& queue : found.names) queues.emplace_back(queue, "cups:" + queue);
+    // The other links are listed all the same; this says why no queue is.
+    if (found.unavailable) {
+        output.err << kProgramName << ": " << CupsUnavailableLine(*found.unavailable) << '\n';
+    }
     if (auto device = FindUsbPrinter()) usb.emplace_back(*device, "usb");
     Section(output.out, "Port:", ports);
     Section(output.out, "Printer Driver:", queues);

@@ -56,6 +56,11 @@ function(kelvad_qt_path name out)
   endif()
 endfunction()
 
+# libcups is opened at run time (link/cups_library.h), so shlibdeps does not
+# see it; the version is the newest that the calls the program resolves need
+# (httpConnect2), by the symbols file of Debian's libcups2.
+set(kelvad_runtime_depends "libcups2 (>= 1.7.0)")
+
 kelvad_qt_path(QT_INSTALL_PLUGINS kelvad_qt_plugins)
 get_target_property(kelvad_qt_gui Qt6::Gui IMPORTED_LOCATION_RELEASE)
 kelvad_owning_package("${kelvad_qt_plugins}/platforms/libqxcb.so" kelvad_platform_package)
@@ -64,11 +69,12 @@ if(NOT kelvad_platform_package)
   message(WARNING "No Debian package holds Qt's X11 platform plugin (${kelvad_qt_plugins}/platforms); "
                   "the package will not name it")
 elseif(NOT kelvad_platform_package STREQUAL kelvad_qt_gui_package)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS ${kelvad_platform_package})
+  string(APPEND kelvad_runtime_depends ", ${kelvad_platform_package}")
 else()
   message(STATUS "Qt's X11 platform plugin comes with ${kelvad_platform_package}, which the package's "
                  "computed dependencies name already")
 endif()
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${kelvad_runtime_depends}")
 kelvad_qt_path(QT_INSTALL_TRANSLATIONS kelvad_qt_translations)
 kelvad_owning_package("${kelvad_qt_translations}/qtbase_de.qm" kelvad_translations_package)
 if(kelvad_translations_package)

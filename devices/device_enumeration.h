@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/notice.h"
 #include "link/cups_timeouts.h"
 
 namespace kelvad {
@@ -22,6 +23,20 @@ std::vector<std::string> PortListEntries(const std::vector<std::string>& ports);
 // for the answer): the windows call it off the UI thread.
 std::vector<std::string> ListPrintQueues();
 std::vector<std::string> ListPrintQueues(const CupsTimeouts& timeouts);
+
+// The queue names with the reason there can be none at all: libcups could not
+// be loaded (PO_GSTR_CUPS_UNAVAILABLE). A scheduler that is absent or silent
+// is no such reason; it only leaves the list empty.
+struct PrintQueueList {
+    // From a plain list too: the window's sources (and their stand-ins in
+    // tests) give just names.
+    PrintQueueList(std::vector<std::string> names = {}, std::optional<Notice> unavailable = std::nullopt)  // NOLINT
+        : names(std::move(names)), unavailable(std::move(unavailable)) {}
+    std::vector<std::string> names;
+    std::optional<Notice> unavailable;
+};
+PrintQueueList FindPrintQueues();
+PrintQueueList FindPrintQueues(const CupsTimeouts& timeouts);
 
 // The supported USB printer: vendor 0fe6, product 811e (any case).
 inline constexpr const char* kPrinterVendorId = "0fe6";

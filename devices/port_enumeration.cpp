@@ -42,13 +42,14 @@ std::vector<std::string> ListPorts() {
     std::vector<std::string> ports;
     udev::Context context(udev_new());
     if (!context) return ports;
-    udev::ForEachDevice(context.get(), "tty", [&](udev_device* tty) {
+    // Only the names a port entry may have (IsSerialPortName).
+    udev::ForEachDevice(context.get(), "tty", {"ttyS*", "ttyUSB*", "ttyACM*"}, [&](udev_device* tty) {
         if (IsHardwareSerialPort(tty)) AddDeviceNode(tty, ports);
         return true;
     });
     // The parallel printer driver files its /dev/lpN nodes under "printer".
-    udev::ForEachDevice(context.get(), "printer", [&](udev_device* printer) {
-        if (StartsWith(udev_device_get_sysname(printer), "lp")) AddDeviceNode(printer, ports);
+    udev::ForEachDevice(context.get(), "printer", {"lp*"}, [&](udev_device* printer) {
+        AddDeviceNode(printer, ports);
         return true;
     });
     return ports;

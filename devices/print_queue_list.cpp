@@ -12,7 +12,15 @@ constexpr CupsTimeouts kListTimeouts{3000, 10000};
 }  // namespace
 
 std::vector<std::string> ListPrintQueues() {
-    return ListPrintQueues(kListTimeouts);
+    return FindPrintQueues(kListTimeouts).names;
+}
+
+std::vector<std::string> ListPrintQueues(const CupsTimeouts& timeouts) {
+    return FindPrintQueues(timeouts).names;
+}
+
+PrintQueueList FindPrintQueues() {
+    return FindPrintQueues(kListTimeouts);
 }
 
 // The queues the scheduler has installed, asked with the request that
@@ -20,19 +28,21 @@ std::vector<std::string> ListPrintQueues() {
 // the wait is bounded. cupsGetDests2 itself also browses DNS-SD for network
 // printers that have no queue (no raw job could be created on them), and its
 // shared connection waits forever on a scheduler that accepts but never answers.
-std::vector<std::string> ListPrintQueues(const CupsTimeouts& timeouts) {
+PrintQueueList FindPrintQueues(const CupsTimeouts& timeouts) {
+    const Result<CupsCalls>& cups = Cups();
+    if (!cups) return {{}, cups.notice()};
     std::vector<std::string> queues;
-    CupsConnection scheduler(timeouts);
+    CupsConnection scheduler(*cups, timeouts);
     if (!scheduler.ok()) return queues;
-    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
-    ipp_t* response = cupsDoRequest(scheduler.get(), request, "/");
-    for (ipp_attribute_t* attribute = ippFindAttribute(response, "printer-name", IPP_TAG_NAME); attribute;
-         attribute = ippFindNextAttribute(response, "printer-name", IPP_TAG_NAME)) {
-        if (const char* name = ippGetString(attribute, 0, nullptr)) queues.emplace_back(name);
+    ipp_t* request = cups->ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cups->cupsUser());
+    cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+    ipp_t* response = cups->cupsDoRequest(scheduler.get(), request, "/");
+    for (ipp_attribute_t* attribute = cups->ippFindAttribute(response, "printer-name", IPP_TAG_NAME); attribute;
+         attribute = cups->ippFindNextAttribute(response, "printer-name", IPP_TAG_NAME)) {
+        if (const char* name = cups->ippGetString(attribute, 0, nullptr)) queues.emplace_back(name);
     }
-    ippDelete(response);
+    cups->ippDelete(response);
     return queues;
 }
 

@@ -194,6 +194,7 @@ const FallbackText kAddedTexts[] = {
     {"PO_GSTR_VXM_PARAMETERS", "VXM parameters"},
     {"PO_GSTR_NO_PRINT_QUEUE", "No print queue was found"},
     {"PO_GSTR_PRINT_QUEUES_PENDING", "The print queues were still being read; choose a queue and try again"},
+    {"PO_GSTR_CUPS_UNAVAILABLE", "Print queues cannot be used: the CUPS library (libcups) could not be loaded"},
     {"PO_GSTR_PROFILE_LINE", "Line %1"},
     {"PO_GSTR_PROFILE_LINE_FIELD", "Line %1, %2"},
     {"PO_GSTR_PROFILE_UNKNOWN_PAGE", "Unknown settings page"},

@@ -31,20 +31,22 @@ std::string Seconds(int ms) {
 
 }  // namespace
 
-CupsConnection::CupsConnection(const CupsTimeouts& timeouts) : replyMs_(timeouts.replyMs) {
-    cupsSetPasswordCB2(NoPassword, nullptr);  // per thread, like the rest of libcups' state
-    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, timeouts.connectMs, nullptr);
+CupsConnection::CupsConnection(const CupsCalls& cups, const CupsTimeouts& timeouts)
+    : cups_(cups), replyMs_(timeouts.replyMs) {
+    cups_.cupsSetPasswordCB2(NoPassword, nullptr);  // per thread, like the rest of libcups' state
+    http_ = cups_.httpConnect2(cups_.cupsServer(), cups_.ippPort(), nullptr, AF_UNSPEC, cups_.cupsEncryption(), 1,
+                               timeouts.connectMs, nullptr);
     if (!http_) {
         // libcups keeps no usable reason (errno and its last error are left
         // over from its clean-up); where it looked is what helps the operator.
-        failure_ = std::string("no CUPS scheduler answers at ") + cupsServer();
+        failure_ = std::string("no CUPS scheduler answers at ") + cups_.cupsServer();
         return;
     }
     {
         std::lock_guard lock(mutex_);
         deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(replyMs_);
     }
-    httpSetTimeout(http_, std::min(replyMs_, kWaitSliceMs) / 1000.0, KeepWaiting, this);
+    cups_.httpSetTimeout(http_, std::min(replyMs_, kWaitSliceMs) / 1000.0, KeepWaiting, this);
     watchdog_ = std::thread([this] { Watch(); });
 }
 
@@ -57,7 +59,7 @@ CupsConnection::~CupsConnection() {
         closing_.notify_one();
         watchdog_.join();
     }
-    if (http_) httpClose(http_);
+    if (http_) cups_.httpClose(http_);
 }
 
 // Called by libcups when a wait saw no byte for a slice; 0 abandons the request.
@@ -85,7 +87,7 @@ void CupsConnection::Watch() {
         if (std::chrono::steady_clock::now() >= deadline_) break;
     }
     timedOut_ = true;
-    ::shutdown(httpGetFd(http_), SHUT_RDWR);
+    ::shutdown(cups_.httpGetFd(http_), SHUT_RDWR);
 }
 
 void CupsConnection::Progressed() {
@@ -96,7 +98,7 @@ void CupsConnection::Progressed() {
 std::string CupsConnection::FailureText() const {
     if (!http_) return failure_;
     if (timedOut_) return "the CUPS scheduler did not answer within " + Seconds(replyMs_);
-    const char* text = cupsLastErrorString();
+    const char* text = cups_.cupsLastErrorString();
     return text ? text : "";
 }
 

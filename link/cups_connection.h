@@ -4,8 +4,6 @@
 // waits without end on a scheduler that accepts and never answers, and its
 // time-out starts again with every byte that comes in.
 
-#include <cups/cups.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -13,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "link/cups_library.h"
 #include "link/cups_timeouts.h"
 
 namespace kelvad {
@@ -20,16 +19,18 @@ namespace kelvad {
 class CupsConnection {
 public:
     // Connects to the scheduler named by CUPS_SERVER or client.conf, as every
-    // CUPS client does; check ok() and, when false, FailureText(). Every
-    // request on the connection ends by timeouts.replyMs after this, or after
-    // the last Progressed().
-    explicit CupsConnection(const CupsTimeouts& timeouts);
+    // CUPS client does, through the loaded libcups (`cups` outlives the
+    // connection); check ok() and, when false, FailureText(). Every request on
+    // the connection ends by timeouts.replyMs after this, or after the last
+    // Progressed().
+    CupsConnection(const CupsCalls& cups, const CupsTimeouts& timeouts);
     ~CupsConnection();
     CupsConnection(const CupsConnection&) = delete;
     CupsConnection& operator=(const CupsConnection&) = delete;
 
     bool ok() const { return http_ != nullptr; }
     http_t* get() const { return http_; }
+    const CupsCalls& cups() const { return cups_; }
 
     // Why the last step failed: where the scheduler was looked for when the
     // connection could not be made, the time allowed when the answers did not
@@ -45,6 +46,7 @@ private:
     static int KeepWaiting(http_t*, void* self);
     void Watch();
 
+    const CupsCalls& cups_;
     http_t* http_ = nullptr;
     std::string failure_;
     int replyMs_ = 0;

@@ -30,17 +30,18 @@ bool IsPlausibleQueueName(std::string_view name) {
 
 // Asked before the job is created so that a queue that does not exist (or a
 // server that refuses us) fails as the opening of the printer.
-bool QueueExists(http_t* http, const std::string& name) {
+bool QueueExists(const CupsConnection& scheduler, const std::string& name) {
+    const CupsCalls& cups = scheduler.cups();
     char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
-                     name.c_str());
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
-    ipp_t* response = cupsDoRequest(http, request, "/");
-    bool exists = response && cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
-    ippDelete(response);
+    cups.httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", cups.ippPort(),
+                          "/printers/%s", name.c_str());
+    ipp_t* request = cups.ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cups.cupsUser());
+    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+    ipp_t* response = cups.cupsDoRequest(scheduler.get(), request, "/");
+    bool exists = response && cups.cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+    cups.ippDelete(response);
     return exists;
 }
 
@@ -51,7 +52,8 @@ Outcome Fail(const char* id, std::string detail) {
 class PrintQueueTransport final : public Transport {
 public:
     PrintQueueTransport(std::string queue, std::unique_ptr<CupsConnection> scheduler, int job, CupsTimeouts timeouts)
-        : queue_(std::move(queue)), scheduler_(std::move(scheduler)), job_(job), timeouts_(timeouts) {}
+        : cups_(scheduler->cups()), queue_(std::move(queue)), scheduler_(std::move(scheduler)), job_(job),
+          timeouts_(timeouts) {}
     // Only reached without a Close() when the send was abandoned, whose own
     // failure has been reported; what closing says then has nobody to tell.
     ~PrintQueueTransport() override { static_cast<void>(PrintQueueTransport::Close()); }
@@ -74,7 +76,7 @@ public:
             for (std::size_t at = 0; at < chunk.size(); at += kCupsWriteStep) {
                 if (control.Cancelled()) return CancelJob(Outcome::Failure(CancelledNotice()));
                 const std::size_t size = std::min(kCupsWriteStep, chunk.size() - at);
-                if (cupsWriteRequestData(http, reinterpret_cast<const char*>(chunk.data() + at), size) !=
+                if (cups_.cupsWriteRequestData(http, reinterpret_cast<const char*>(chunk.data() + at), size) !=
                     HTTP_STATUS_CONTINUE)
                     return FailJob("PO_GSTR_WRITE_PRINTER_FAIL");
                 // The scheduler taking data is progress: a large image to a slow
@@ -91,7 +93,7 @@ public:
         if (!scheduler_) return Outcome::Failure(Notice::Error("PO_GSTR_END_DOC_FAIL"));
         // The last moment a cancel can still keep the job from printing.
         if (control.Cancelled()) return CancelJob(Outcome::Failure(CancelledNotice()));
-        if (cupsFinishDocument(scheduler_->get(), queue_.c_str()) > IPP_STATUS_OK_CONFLICTING)
+        if (cups_.cupsFinishDocument(scheduler_->get(), queue_.c_str()) > IPP_STATUS_OK_CONFLICTING)
             return FailJob("PO_GSTR_END_DOC_FAIL");
         finished_ = true;
         control.Report(written_, written_);
@@ -115,8 +117,8 @@ private:
     Outcome CancelJob(Outcome outcome) {
         scheduler_.reset();
         finished_ = true;
-        CupsConnection canceller(timeouts_);
-        if (canceller.ok()) cupsCancelJob2(canceller.get(), queue_.c_str(), job_, 0);
+        CupsConnection canceller(cups_, timeouts_);
+        if (canceller.ok()) cups_.cupsCancelJob2(canceller.get(), queue_.c_str(), job_, 0);
         return outcome;
     }
 public:
@@ -128,6 +130,7 @@ private:
         return CancelJob(Fail(id, std::move(why)));
     }
 
+    const CupsCalls& cups_;
     std::string queue_;
     std::unique_ptr<CupsConnection> scheduler_;
     int job_;
@@ -142,9 +145,11 @@ Result<std::unique_ptr<Transport>> OpenPrintQueueTransport(const std::string& qu
                                                            const TransferControl& control) {
     if (!IsPlausibleQueueName(queueName)) return Notice::Error("PO_GSTR_OPEN_PRINTER_FAIL");
     if (control.Cancelled()) return CancelledNotice();
+    const Result<CupsCalls>& cups = Cups();
+    if (!cups) return Notice::Error("PO_GSTR_OPEN_PRINTER_FAIL", CupsUnavailableLine(cups.notice()));
     // A connection per send: nothing stays open between two commands.
-    auto scheduler = std::make_unique<CupsConnection>(timeouts);
-    if (!scheduler->ok() || !QueueExists(scheduler->get(), queueName))
+    auto scheduler = std::make_unique<CupsConnection>(*cups, timeouts);
+    if (!scheduler->ok() || !QueueExists(*scheduler, queueName))
         return Notice::Error("PO_GSTR_OPEN_PRINTER_FAIL", scheduler->FailureText());
     if (control.Cancelled()) return CancelledNotice();
 
@@ -152,11 +157,11 @@ Result<std::unique_ptr<Transport>> OpenPrintQueueTransport(const std::string& qu
     // jobs (or the raw format) fails at this step, not at the opening.
     const char* name = queueName.c_str();
     http_t* http = scheduler->get();
-    const int job = cupsCreateJob(http, name, kJobTitle, 0, nullptr);
+    const int job = cups->cupsCreateJob(http, name, kJobTitle, 0, nullptr);
     if (job == 0) return Notice::Error("PO_GSTR_START_DOC_FAIL", scheduler->FailureText());
     auto transport = std::make_unique<PrintQueueTransport>(queueName, std::move(scheduler), job, timeouts);
     // The format tells the scheduler to pass the bytes through untouched.
-    if (cupsStartDocument(http, name, job, kJobTitle, CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
+    if (cups->cupsStartDocument(http, name, job, kJobTitle, CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
         Outcome failed = transport->FailStart();
         return *failed.notice();
     }

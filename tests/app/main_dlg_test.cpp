@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
+#include <atomic>
 #include <future>
 
 #include "l10n/message_catalog.h"
@@ -88,6 +89,19 @@ struct FakeMachine {
     }
 
     void DeviceEvent(char what) { QCOMPARE(::write(eventWriteFd, &what, 1), ssize_t{1}); }
+};
+
+// Notes the first paint of the window it filters.
+class FirstPaintFlag : public QObject {
+public:
+    explicit FirstPaintFlag(std::shared_ptr<std::atomic<bool>> painted) : painted_(std::move(painted)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) *painted_ = true;
+        return false;
+    }
+
+private:
+    std::shared_ptr<std::atomic<bool>> painted_;
 };
 
 QStringList Boxes() {
@@ -317,6 +331,50 @@ private slots:
         QVERIFY(!MessageBox::Shown()[0].detail.contains("queue"));
     }
 
+    // Without libcups the list stays empty, and a send on "Printer Driver:"
+    // says why in the box's detail.
+    void sendWithoutLibcupsSaysWhy() {
+        FakeMachine machine;
+        MainWindowSources sources = machine.Sources();
+        sources.printQueues = [] {
+            return PrintQueueList{{}, Notice::Error("PO_GSTR_CUPS_UNAVAILABLE", "libcups.so.2: cannot open shared object file")};
+        };
+        CMainDlg window(sources);
+        QSignalSpy filled(&window, &CMainDlg::queueListFilled);
+        QVERIFY(filled.wait(5000));
+        Click(&window, CMainDlg::kDriverRadio);
+        window.CaptureLinkSelection();
+        MessageBox::ClearShown();
+        QCOMPARE(test::SendAndWait(window.Sender(), PrinterCommand{0x1F, 0x73}, true), std::optional<bool>(false));
+        QCOMPARE(MessageBox::Shown().size(), std::size_t{1});
+        QCOMPARE(MessageBox::Shown()[0].text, QString("Open printer fail"));
+        QCOMPARE(MessageBox::Shown()[0].detail,
+                 QString("Print queues cannot be used: the CUPS library (libcups) could not be loaded "
+                         "(libcups.so.2: cannot open shared object file)"));
+    }
+
+    // Listing the queues loads libcups: a shown window draws its first frame
+    // before the listing starts, and then lists as before.
+    void queueListingWaitsForTheFirstFrame() {
+        FakeMachine machine;
+        machine.queues = {"office"};
+        MainWindowSources sources = machine.Sources();
+        auto painted = std::make_shared<std::atomic<bool>>(false);
+        auto paintedWhenListed = std::make_shared<std::atomic<int>>(-1);
+        sources.printQueues = [painted, paintedWhenListed] {
+            *paintedWhenListed = *painted ? 1 : 0;
+            return PrintQueueList{{"office"}};
+        };
+        CMainDlg window(sources);
+        FirstPaintFlag flag(painted);
+        window.installEventFilter(&flag);
+        QSignalSpy filled(&window, &CMainDlg::queueListFilled);
+        window.show();
+        QVERIFY(filled.wait(5000));
+        QCOMPARE(paintedWhenListed->load(), 1);
+        QCOMPARE(Control<QComboBox>(&window, CMainDlg::kQueueList)->currentText(), QString("office"));
+    }
+
     void queueListArrivesWithoutHoldingUpTheWindow() {
         std::promise<void> release;
         std::shared_future<void> released = release.get_future().share();
@@ -343,16 +401,23 @@ private slots:
     void windowClosedBeforeTheQueuesArrive() {
         std::promise<void> release;
         std::shared_future<void> released = release.get_future().share();
+        auto listingStarted = std::make_shared<std::promise<void>>();
+        auto started = listingStarted->get_future();
         auto listingDone = std::make_shared<std::promise<void>>();
         auto done = listingDone->get_future();
         FakeMachine machine;
         MainWindowSources sources = machine.Sources();
-        sources.printQueues = [released, listingDone] {
+        sources.printQueues = [released, listingStarted, listingDone] {
+            listingStarted->set_value();
             released.wait();
             listingDone->set_value();
             return std::vector<std::string>{"late"};
         };
-        { CMainDlg window(sources); }
+        {
+            CMainDlg window(sources);
+            // The listing of a window that is not shown starts once the event loop runs.
+            QTRY_VERIFY_WITH_TIMEOUT(started.wait_for(std::chrono::seconds(0)) == std::future_status::ready, 5000);
+        }
         release.set_value();
         QCOMPARE(done.wait_for(std::chrono::seconds(5)), std::future_status::ready);
         QTest::qWait(20);  // a stray delivery to the gone window would crash here
