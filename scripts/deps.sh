@@ -20,6 +20,8 @@ KELVAD_TEST_PACKAGES=(
   cups-daemon cups-client cups-bsd
   iproute2 xvfb xauth
   clang-14 libclang-rt-14-dev
+  # Links the test and benchmark programs (CMakeLists.txt).
+  lld
   socat time
   lintian desktop-file-utils file groff-base man-db appstream
   ansible-core pycodestyle pylint yamllint python3-voluptuous xxd
