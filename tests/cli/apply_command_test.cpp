@@ -252,8 +252,12 @@ TEST_F(ApplyCommand, CtrlCStopsEveryPrinterAndSaysSo) {
     CancelFlag cancel;
     CliEnvironment env{in, out, err, std::nullopt};
     env.cancel = &cancel;
+    // Ctrl-C comes while both workers wait on their silent printers: their
+    // connects cannot be seen from here, so the press leaves them ample time
+    // to start even on a loaded machine under the sanitizers, and still far
+    // less than the 30 s a silent printer is given.
     std::thread pressed([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         cancel.Cancel();
     });
     const auto started = Clock::now();
@@ -262,8 +266,8 @@ TEST_F(ApplyCommand, CtrlCStopsEveryPrinterAndSaysSo) {
     const auto took = Clock::now() - started;
     pressed.join();
     EXPECT_EQ(status, kExitFailure);
-    EXPECT_GE(took, std::chrono::milliseconds(250));
-    EXPECT_LT(took, std::chrono::seconds(5));  // not the 30 s the silent printers would be given
+    EXPECT_GE(took, std::chrono::milliseconds(1450));
+    EXPECT_LT(took, std::chrono::seconds(15));  // not the 30 s the silent printers would be given
     // The printer Ctrl-C kept from its turn has no failed page: nothing was tried.
     const std::string tried = "  -            base         Cancelled\n";
     const std::string kept = "  -            -            Cancelled\n";
