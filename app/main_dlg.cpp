@@ -28,12 +28,10 @@
 #include "link/cups_library.h"
 #include "link/ethernet_dlg.h"
 #include "link/port_config_dlg.h"
-#include "status/status_query.h"
-#include "status/status_words.h"
+#include "status/status_query_ui.h"
 #include "widgets/controls_ui.h"
 #include "widgets/labelled_list_ui.h"
 #include "widgets/message_box_ui.h"
-#include "widgets/progress_job_ui.h"
 
 namespace kelvad {
 namespace {
@@ -407,22 +405,7 @@ void CMainDlg::OnDownloadClicked() {
 
 void CMainDlg::OnStatusClicked() {
     if (!CheckLinkReady()) return;
-    const SendTarget target = state_;
-    using Asked = Result<std::optional<PrinterStatus>>;
-    // Like every send: behind the progress dialog, Cancel ends the wait.
-    StartProgressJob<Asked>(
-        this, UiText("PO_GSTR_PRINTER_STATUS"), ProgressJob::Form::Cancellable,
-        [target](const TransferControl& control) {
-            return AskPrinterStatus(target, LinkTimeouts{}, kStatusAnswerWait, control);
-        },
-        this,
-        [this](const Asked& asked) {
-            if (!asked) {
-                MessageBox::Show(this, asked.notice());
-                return;
-            }
-            MessageBox::Show(this, UiText("PO_GSTR_PRINTER_STATUS"), QString::fromStdString(StatusWords(*asked)));
-        });
+    ShowPrinterStatus(this, this, state_);
 }
 
 void CMainDlg::keyPressEvent(QKeyEvent* event) {

@@ -18,13 +18,11 @@
 #include "discovery/udp_datagram.h"
 #include "l10n/text_ui.h"
 #include "link/send_progress_ui.h"
-#include "status/status_query.h"
-#include "status/status_words.h"
+#include "status/status_query_ui.h"
 #include "widgets/controls_ui.h"
 #include "widgets/focus_selects_row_ui.h"
 #include "widgets/message_box_ui.h"
 #include "widgets/page_controls_ui.h"
-#include "widgets/progress_job_ui.h"
 
 namespace kelvad {
 namespace {
@@ -257,25 +255,9 @@ void CUDPSearchTabDlg::SendToSelected(ByteView command) {
 void CUDPSearchTabDlg::ShowSelectedStatus() {
     const auto row = SelectedRow();
     if (!row) return;
+    // The list keeps filling while the printer is asked.
     const std::string ip(FoundPrinter(*row).Ip());
-    const TcpTarget target{ip, context_.FoundPrinterTcp()};
-    using Asked = Result<std::optional<PrinterStatus>>;
-    // A request and a short wait for the answer, behind the progress dialog
-    // like every send, so Cancel ends it and the list keeps filling.
-    StartProgressJob<Asked>(
-        this, UiText("PO_GSTR_PRINTER_STATUS"), ProgressJob::Form::Cancellable,
-        [target](const TransferControl& control) {
-            return AskPrinterStatus(target, LinkTimeouts{}, kStatusAnswerWait, control);
-        },
-        this,
-        [this, ip](const Asked& asked) {
-            if (!asked) {
-                MessageBox::Show(MainWindowOf(this), asked.notice());
-                return;
-            }
-            MessageBox::Show(MainWindowOf(this), UiText("PO_GSTR_PRINTER_STATUS"),
-                             Text(ip + ": " + StatusWords(*asked)));
-        });
+    ShowPrinterStatus(this, MainWindowOf(this), TcpTarget{ip, context_.FoundPrinterTcp()}, ip + ": ");
 }
 
 void CUDPSearchTabDlg::SelectRowUnderPointer() {
